@@ -1,7 +1,18 @@
-#include "platform/core/Log.h"
+#include "content/Content.h"
+#include "platform/app/Engine.h"
 
-int main()
+#include <exception>
+#include <cstdio>
+
+int main(int argc, char** argv)
 {
-    platform::Log::Info("Fishbone Run");
-    return 0;
+    try
+    {
+        return platform::Engine::Main(argc, argv, game::RegisterContent, nullptr);
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf(stderr, "fishbone-run: fatal: %s\n", e.what());
+        return 1;
+    }
 }

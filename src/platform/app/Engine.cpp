@@ -1,0 +1,223 @@
+#include "platform/app/Engine.h"
+
+#include "platform/app/AllocationCounter.h"
+#include "platform/app/Frame.h"
+#include "platform/app/Script.h"
+#include "platform/app/Stats.h"
+#include "platform/assets/AssetLoader.h"
+#include "platform/core/Application.h"
+#include "platform/core/DumpWriter.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/StaticReset.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/scenes/SceneManager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
+
+namespace platform
+{
+
+namespace
+{
+struct FrameFigures
+{
+    std::vector<double> workMs;
+    uint64_t allocsAfterFirstSecond = 0;
+    int framesAfterFirstSecond = 0;
+};
+
+double Percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    size_t index = static_cast<size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(index, values.size() - 1)];
+}
+
+double PeakRssMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+bool WriteDump(const std::string& path)
+{
+    std::ofstream out(path);
+    if (!out)
+    {
+        Log::Error("Can't write the dump file " + path);
+        return false;
+    }
+    SceneManager& scenes = SceneManager::Get();
+    auto sceneName = [&](int handle) -> std::string {
+        if (handle == GameObject::k_DontDestroyOnLoadScene)
+            return "DontDestroyOnLoad";
+        for (const std::string& name : scenes.loadedScenes())
+            if (scenes.SceneHandle(name) == handle)
+                return name;
+        return "";
+    };
+    out << "{\n  \"scenes\": [";
+    bool first = true;
+    for (const std::string& name : scenes.loadedScenes())
+    {
+        out << (first ? "" : ", ") << DumpWriter::Quote(name);
+        first = false;
+    }
+    out << "],\n  \"objects\": [\n";
+    first = true;
+    for (GameObject* object : World::Get().objects())
+    {
+        if (!object->activeInHierarchy() || object->isTemplate())
+            continue;
+        DumpWriter state;
+        for (const auto& component : object->components())
+            if (component->isActiveAndEnabled() || !component->isBehaviour())
+                component->DumpState(state);
+        out << (first ? "" : ",\n") << "    {\"name\": " << DumpWriter::Quote(object->name)
+            << ", \"path\": " << DumpWriter::Quote(object->path()) << ", \"active\": true"
+            << ", \"scene\": " << DumpWriter::Quote(sceneName(object->sceneHandle()));
+        if (!state.empty())
+            out << ", " << state.members();
+        out << "}";
+        first = false;
+    }
+    out << "\n  ]\n}\n";
+    return static_cast<bool>(out);
+}
+} // namespace
+
+int Engine::Main(int argc, char** argv, const ContentSetup& registerContent,
+                 const WindowBackendFactory& makeWindowBackend)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    std::optional<Options> options = Options::Parse(args, error);
+    if (!options)
+    {
+        std::fprintf(stderr, "fishbone-run: %s\n%s", error.c_str(), Options::Usage());
+        return 2;
+    }
+    if (options->help)
+    {
+        std::printf("%s", Options::Usage());
+        return 0;
+    }
+    std::unique_ptr<Backend> backend;
+    if (options->headless)
+        backend = std::make_unique<HeadlessBackend>();
+    else if (makeWindowBackend)
+        backend = makeWindowBackend();
+    if (!backend)
+    {
+        std::fprintf(stderr, "fishbone-run: this build has no window backend; use --headless\n");
+        return 1;
+    }
+    return Run(*options, *backend, registerContent);
+}
+
+int Engine::Run(const Options& options, Backend& backend, const ContentSetup& registerContent)
+{
+    StaticReset::RunAll();
+    if (!options.logFile.empty() && !Log::SetFile(options.logFile))
+        Log::Warning("Can't open the log file " + options.logFile);
+
+    std::string dataDir = options.dataDir.empty() ? backend.DefaultDataPath() : options.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec)
+        Log::Warning("Can't create the data folder " + dataDir + ": " + ec.message());
+    Application::SetPersistentDataPath(dataDir);
+
+    if (options.seed)
+        Random::SetFixedSeed(*options.seed, true);
+    Random::InitState(Random::ClockSeed());
+
+    if (!backend.Open(options))
+        return 1;
+
+    std::vector<ScriptAction> script;
+    bool scriptOk = true;
+    if (!options.scriptFile.empty())
+        scriptOk = Script::Load(options.scriptFile, script);
+
+    auto startTime = std::chrono::steady_clock::now();
+    if (registerContent)
+        registerContent(options);
+    SceneManager::Get().LoadSceneNow(options.scene.empty() ? k_StartScene : options.scene);
+    double startupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startTime).count();
+
+    FrameFigures figures;
+    size_t nextAction = 0;
+    while (!Application::quitRequested() && !backend.quitRequested())
+    {
+        if (options.frames && Time::frameCount >= *options.frames)
+            break;
+        if (options.seconds && Time::unscaledTime >= *options.seconds - 1e-6)
+            break;
+        scriptOk &= Script::RunDue(script, nextAction, Time::frameCount + 1);
+        backend.PumpEvents();
+        float dt = backend.NextFrameTime();
+
+        uint64_t allocsBefore = AllocationCounter::Count();
+        auto begin = std::chrono::steady_clock::now();
+        RunFrame(dt);
+        auto end = std::chrono::steady_clock::now();
+        figures.workMs.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+        if (Time::unscaledTime > 1.0f)
+        {
+            figures.allocsAfterFirstSecond += AllocationCounter::Count() - allocsBefore;
+            ++figures.framesAfterFirstSecond;
+        }
+        backend.FinishFrame();
+    }
+
+    if (!options.screenshotFile.empty() && !backend.WriteScreenshot(options.screenshotFile))
+        Log::Error("Can't write the screenshot " + options.screenshotFile +
+                   (Application::isHeadless ? ": there is no window in headless mode" : ""));
+    if (!options.dumpFile.empty())
+        WriteDump(options.dumpFile);
+    if (nextAction < script.size())
+        Log::Warning("The run ended before " + std::to_string(script.size() - nextAction) +
+                     " script action(s) were due");
+
+    if (options.stats)
+    {
+        double median = Percentile(figures.workMs, 0.5);
+        StatList stats{
+            {"frames", static_cast<double>(figures.workMs.size())},
+            {"frame_ms_median", median},
+            {"frame_ms_p99", Percentile(figures.workMs, 0.99)},
+            {"fps", median > 0.0 ? 1000.0 / median : 0.0},
+            {"heap_allocs_per_frame", figures.framesAfterFirstSecond > 0
+                                          ? static_cast<double>(figures.allocsAfterFirstSecond) /
+                                                figures.framesAfterFirstSecond
+                                          : 0.0},
+            {"startup_ms", startupMs},
+            {"peak_rss_mb", PeakRssMb()},
+        };
+        Stats::Collect(stats);
+        Stats::Print(stats);
+    }
+
+    int errors = Log::Count(LogLevel::ERROR);
+    World::Reset();
+    backend.Close();
+    Log::SetFile("");
+    if (!scriptOk)
+        return 3;
+    (void)errors;
+    return 0;
+}
+
+} // namespace platform

@@ -1,0 +1,82 @@
+#include "platform/app/Frame.h"
+
+#include "platform/core/StaticReset.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/routines/RoutineRunner.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace platform
+{
+
+namespace
+{
+float s_FixedAccumulator = 0.0f;
+StaticReset s_Reset([] { s_FixedAccumulator = 0.0f; });
+
+template <typename Call>
+void ForEachSystem(Call call)
+{
+    // Systems may register others while a phase runs; those join next frame.
+    const std::vector<EngineSystem*>& systems = World::Get().systems();
+    size_t count = systems.size();
+    for (size_t i = 0; i < count && i < systems.size(); ++i)
+        call(*systems[i]);
+}
+} // namespace
+
+void RunFrame(float unscaledDeltaTime)
+{
+    World& world = World::Get();
+    RoutineRunner& routines = RoutineRunner::Get();
+
+    float dt = std::min(unscaledDeltaTime, k_MaximumDeltaTime);
+    ++Time::frameCount;
+    Time::unscaledDeltaTime = dt;
+    Time::unscaledTime += dt;
+    Time::realtimeSinceStartup += dt;
+    Time::deltaTime = dt * Time::timeScale;
+
+    // 1. Input events and asset completions.
+    ForEachSystem([](EngineSystem& s) { s.BeginFrame(); });
+
+    // 2. Fixed physics steps for the scaled time that passed; none while the time scale is 0.
+    if (Time::timeScale > 0.0f)
+    {
+        s_FixedAccumulator += Time::deltaTime;
+        while (s_FixedAccumulator >= Time::fixedDeltaTime)
+        {
+            s_FixedAccumulator -= Time::fixedDeltaTime;
+            Time::fixedTime += Time::fixedDeltaTime;
+            world.RunFixedUpdate();
+            ForEachSystem([](EngineSystem& s) { s.FixedStep(Time::fixedDeltaTime); });
+        }
+    }
+    Time::time += Time::deltaTime;
+
+    // 3. Update, then what follows from it (animators).
+    world.RunUpdate();
+    ForEachSystem([](EngineSystem& s) { s.AfterUpdate(); });
+
+    // 4. Routines waiting for the next frame, for time, for a predicate or an operation.
+    routines.ResumeFrameWaits();
+
+    // 5. LateUpdate.
+    world.RunLateUpdate();
+    ForEachSystem([](EngineSystem& s) { s.AfterLateUpdate(); });
+
+    // 6. Render.
+    ForEachSystem([](EngineSystem& s) { s.Render(); });
+
+    // 7. Routines waiting for the end of the frame.
+    routines.ResumeEndOfFrame();
+
+    // 8. Deferred destruction, then scene changes.
+    world.FlushDestroyed();
+    ForEachSystem([](EngineSystem& s) { s.EndFrame(); });
+    world.FlushDestroyed();
+}
+
+} // namespace platform

@@ -1,0 +1,222 @@
+#include "platform/assets/AssetLoader.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/StaticReset.h"
+#include "platform/core/Time.h"
+
+#include <algorithm>
+
+namespace platform
+{
+
+namespace
+{
+AssetLoader* s_Loader = nullptr;
+StaticReset s_Reset([] { AssetLoader::ResetForTests(); });
+} // namespace
+
+const std::vector<Ref<GameObject>>& AssetHandle::Results() const
+{
+    static const std::vector<Ref<GameObject>> s_None;
+    return m_Request ? m_Request->results : s_None;
+}
+
+void AssetHandle::Completed(std::function<void(AssetRequest&)> callback) const
+{
+    if (!m_Request)
+        return;
+    if (m_Request->isDone())
+        callback(*m_Request);
+    else
+        m_Request->completed.push_back(std::move(callback));
+}
+
+AssetLoader& AssetLoader::Get()
+{
+    if (!s_Loader)
+        s_Loader = new AssetLoader();
+    World::Get().AddSystem(s_Loader);
+    return *s_Loader;
+}
+
+void AssetLoader::ResetForTests()
+{
+    // Templates are objects of the world, which its own reset destroys.
+    delete s_Loader;
+    s_Loader = nullptr;
+}
+
+void AssetLoader::Register(std::string key, std::vector<std::string> labels, TemplateFactory factory)
+{
+    Entry& entry = m_Entries[std::move(key)];
+    entry.labels = std::move(labels);
+    entry.factory = std::make_shared<const TemplateFactory>(std::move(factory));
+    if (GameObject* old = entry.built.Get())
+        DestroyImmediate(old);
+    entry.built.Reset();
+}
+
+std::vector<std::string> AssetLoader::KeysWithLabel(const std::string& label) const
+{
+    std::vector<std::string> keys;
+    for (const auto& [key, entry] : m_Entries)
+        if (std::find(entry.labels.begin(), entry.labels.end(), label) != entry.labels.end())
+            keys.push_back(key);
+    return keys;
+}
+
+GameObject* AssetLoader::BuildTemplate(const std::string& key)
+{
+    auto it = m_Entries.find(key);
+    if (it == m_Entries.end())
+        return nullptr;
+    Entry& entry = it->second;
+    if (GameObject* built = entry.built.Get())
+        return built;
+    World& world = World::Get();
+    int scene = world.currentScene;
+    world.currentScene = GameObject::k_TemplateScene;
+    GameObject* root = nullptr;
+    {
+        BuildScope scope;
+        root = (*entry.factory)();
+        if (root)
+        {
+            // Inactive before the scope closes: a template's components never get their lifecycle.
+            root->SetActive(false);
+            root->SetFactory(entry.factory);
+            world.MoveToScene(*root, GameObject::k_TemplateScene);
+        }
+    }
+    world.currentScene = scene;
+    entry.built = root;
+    return root;
+}
+
+GameObject* AssetLoader::GetTemplate(const std::string& key) { return BuildTemplate(key); }
+
+std::shared_ptr<AssetRequest> AssetLoader::Enqueue(Pending pending, const std::string& key)
+{
+    pending.request = std::make_shared<AssetRequest>();
+    pending.request->key = key;
+    pending.dueFrame = Time::frameCount + std::max(1, completionDelayFrames);
+    auto request = pending.request;
+    m_Pending.push_back(std::move(pending));
+    return request;
+}
+
+AssetHandle AssetLoader::LoadAssetAsync(const std::string& key)
+{
+    Pending pending;
+    pending.kind = Pending::Kind::LOAD;
+    return AssetHandle(Enqueue(std::move(pending), key));
+}
+
+AssetHandle AssetLoader::LoadAssetsAsync(const std::string& label, std::function<void(GameObject*)> perAsset)
+{
+    Pending pending;
+    pending.kind = Pending::Kind::LOAD_LABEL;
+    pending.perAsset = std::move(perAsset);
+    return AssetHandle(Enqueue(std::move(pending), label));
+}
+
+AssetHandle AssetLoader::InstantiateAsync(const std::string& key, const Vector3& position,
+                                          const Quaternion& rotation, Transform* parent)
+{
+    Pending pending;
+    pending.kind = Pending::Kind::INSTANTIATE;
+    pending.position = position;
+    pending.rotation = rotation;
+    pending.parent = parent;
+    pending.hasParent = parent != nullptr;
+    return AssetHandle(Enqueue(std::move(pending), key));
+}
+
+bool AssetLoader::ReleaseInstance(GameObject* instance)
+{
+    if (!instance)
+        return false;
+    auto it = m_Instances.find(instance->id());
+    if (it == m_Instances.end())
+        return false;
+    m_Instances.erase(it);
+    Destroy(instance);
+    return true;
+}
+
+void AssetLoader::Finish(AssetRequest& request, AsyncStatus status)
+{
+    request.status = status;
+    auto callbacks = std::move(request.completed);
+    for (auto& callback : callbacks)
+        callback(request);
+}
+
+void AssetLoader::Complete(Pending& pending)
+{
+    AssetRequest& request = *pending.request;
+    auto fails = [this](const std::string& key) { return failingKeys.count(key) > 0 || !m_Entries.count(key); };
+    switch (pending.kind)
+    {
+    case Pending::Kind::LOAD: {
+        GameObject* templ = fails(request.key) ? nullptr : BuildTemplate(request.key);
+        request.result = templ;
+        Finish(request, templ ? AsyncStatus::SUCCEEDED : AsyncStatus::FAILED);
+        break;
+    }
+    case Pending::Kind::LOAD_LABEL: {
+        std::vector<std::string> keys = KeysWithLabel(request.key);
+        if (order == CompletionOrder::REVERSED)
+            std::reverse(keys.begin(), keys.end());
+        bool anyFailed = false;
+        for (const std::string& key : keys)
+        {
+            GameObject* templ = fails(key) ? nullptr : BuildTemplate(key);
+            anyFailed |= templ == nullptr;
+            if (templ)
+                request.results.push_back(templ);
+            if (pending.perAsset)
+                pending.perAsset(templ);
+        }
+        Finish(request, anyFailed ? AsyncStatus::FAILED : AsyncStatus::SUCCEEDED);
+        break;
+    }
+    case Pending::Kind::INSTANTIATE: {
+        GameObject* templ = fails(request.key) ? nullptr : BuildTemplate(request.key);
+        Transform* parent = pending.parent.Get();
+        GameObject* instance = nullptr;
+        if (templ && (!pending.hasParent || parent))
+            instance = GameObject::Instantiate(*templ, pending.position, pending.rotation, parent);
+        if (instance)
+            m_Instances.insert(instance->id());
+        request.result = instance;
+        Finish(request, instance ? AsyncStatus::SUCCEEDED : AsyncStatus::FAILED);
+        break;
+    }
+    }
+}
+
+void AssetLoader::BeginFrame()
+{
+    if (m_Pending.empty())
+        return;
+    int frame = Time::frameCount;
+    std::vector<Pending> due;
+    for (auto it = m_Pending.begin(); it != m_Pending.end();)
+    {
+        if (it->dueFrame <= frame)
+        {
+            due.push_back(std::move(*it));
+            it = m_Pending.erase(it);
+        }
+        else
+            ++it;
+    }
+    if (order == CompletionOrder::REVERSED)
+        std::reverse(due.begin(), due.end());
+    // Callbacks may ask for more; those are due on a later frame.
+    for (Pending& pending : due)
+        Complete(pending);
+}
+
+} // namespace platform

@@ -1,0 +1,74 @@
+#include "platform/core/Object.h"
+
+#include <cassert>
+
+namespace platform
+{
+
+namespace
+{
+struct Slot
+{
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+
+std::vector<Slot>& Slots()
+{
+    static std::vector<Slot> s_Slots;
+    return s_Slots;
+}
+
+std::vector<uint32_t>& FreeSlots()
+{
+    static std::vector<uint32_t> s_Free;
+    return s_Free;
+}
+
+size_t s_Live = 0;
+} // namespace
+
+Object::Object()
+{
+    auto& slots = Slots();
+    auto& freeSlots = FreeSlots();
+    uint32_t slot;
+    if (!freeSlots.empty())
+    {
+        slot = freeSlots.back();
+        freeSlots.pop_back();
+    }
+    else
+    {
+        slot = static_cast<uint32_t>(slots.size());
+        slots.push_back({});
+    }
+    slots[slot].object = this;
+    m_Id = {slot, slots[slot].generation};
+    ++s_Live;
+}
+
+Object::~Object()
+{
+    auto& slot = Slots()[m_Id.slot];
+    assert(slot.object == this);
+    slot.object = nullptr;
+    // Generations skip 0 so a default ObjectId never matches.
+    if (++slot.generation == 0)
+        slot.generation = 1;
+    FreeSlots().push_back(m_Id.slot);
+    --s_Live;
+}
+
+Object* Object::Find(ObjectId id)
+{
+    const auto& slots = Slots();
+    if (id.generation == 0 || id.slot >= slots.size())
+        return nullptr;
+    const Slot& slot = slots[id.slot];
+    return slot.generation == id.generation ? slot.object : nullptr;
+}
+
+size_t Object::LiveCount() { return s_Live; }
+
+} // namespace platform

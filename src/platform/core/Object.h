@@ -1,0 +1,38 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace platform
+{
+
+// A slot in the table of live engine objects plus the generation it was issued in.
+struct ObjectId
+{
+    uint32_t slot = 0;
+    uint32_t generation = 0; // 0 never names a live object
+
+    bool operator==(const ObjectId&) const = default;
+};
+
+// Base of everything a Ref can point at (game objects and components). Registering in the table on
+// construction is what lets a Ref tell a destroyed target from a live one.
+class Object
+{
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    ObjectId id() const { return m_Id; }
+
+    // The live object with this id, or null once it has been destroyed.
+    static Object* Find(ObjectId id);
+    static size_t LiveCount();
+
+private:
+    ObjectId m_Id;
+};
+
+} // namespace platform

@@ -1,0 +1,178 @@
+#include "platform/core/Transform.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace platform
+{
+
+Transform* Transform::GetChild(int index) const
+{
+    if (index < 0 || index >= childCount())
+        return nullptr;
+    return m_Children[static_cast<size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const
+{
+    if (!m_Parent)
+        return 0;
+    const auto& siblings = m_Parent->m_Children;
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(int index)
+{
+    if (!m_Parent)
+        return;
+    auto& siblings = m_Parent->m_Children;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+    siblings.insert(siblings.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling()
+{
+    if (m_Parent)
+        SetSiblingIndex(m_Parent->childCount());
+}
+
+Transform* Transform::Find(std::string_view path) const
+{
+    const Transform* current = this;
+    while (!path.empty())
+    {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* child : current->m_Children)
+            if (child->gameObject().name == part)
+            {
+                next = child;
+                break;
+            }
+        if (!next)
+            return nullptr;
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(current);
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const
+{
+    for (const Transform* t = this; t; t = t->m_Parent)
+        if (t == &ancestor)
+            return true;
+    return false;
+}
+
+Transform& Transform::root()
+{
+    Transform* t = this;
+    while (t->m_Parent)
+        t = t->m_Parent;
+    return *t;
+}
+
+void Transform::DetachFromParent()
+{
+    if (!m_Parent)
+        return;
+    auto& siblings = m_Parent->m_Children;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    m_Parent = nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays)
+{
+    if (parent == m_Parent)
+        return;
+    if (parent && parent->IsChildOf(*this))
+        return; // a cycle would detach the subtree from every scene
+    Vector3 worldPosition = position();
+    Quaternion worldRotation = rotation();
+    Vector3 worldScale = lossyScale();
+
+    DetachFromParent();
+    m_Parent = parent;
+    GameObject& object = gameObject();
+    if (parent)
+    {
+        parent->m_Children.push_back(this);
+        object.m_Scene = parent->gameObject().m_Scene;
+    }
+    if (worldPositionStays)
+    {
+        SetPositionAndRotation(worldPosition, worldRotation);
+        Vector3 parentScale = parent ? parent->lossyScale() : Vector3(1.0f);
+        localScale = Vector3(parentScale.x != 0.0f ? worldScale.x / parentScale.x : worldScale.x,
+                             parentScale.y != 0.0f ? worldScale.y / parentScale.y : worldScale.y,
+                             parentScale.z != 0.0f ? worldScale.z / parentScale.z : worldScale.z);
+    }
+    World::Get().RefreshActivation(object);
+}
+
+Matrix4x4 Transform::localToWorldMatrix() const
+{
+    Matrix4x4 local = glm::translate(Matrix4x4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+                      glm::scale(Matrix4x4(1.0f), localScale);
+    return m_Parent ? m_Parent->localToWorldMatrix() * local : local;
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vector3 Transform::position() const
+{
+    if (!m_Parent)
+        return localPosition;
+    return Vector3(m_Parent->localToWorldMatrix() * Vector4(localPosition, 1.0f));
+}
+
+void Transform::SetPosition(const Vector3& worldPosition)
+{
+    localPosition = m_Parent ? m_Parent->InverseTransformPoint(worldPosition) : worldPosition;
+}
+
+Quaternion Transform::rotation() const
+{
+    return m_Parent ? m_Parent->rotation() * localRotation : localRotation;
+}
+
+void Transform::SetRotation(const Quaternion& worldRotation)
+{
+    localRotation = m_Parent ? glm::normalize(glm::inverse(m_Parent->rotation()) * worldRotation) : worldRotation;
+}
+
+void Transform::SetPositionAndRotation(const Vector3& worldPosition, const Quaternion& worldRotation)
+{
+    SetPosition(worldPosition);
+    SetRotation(worldRotation);
+}
+
+Vector3 Transform::lossyScale() const
+{
+    return m_Parent ? m_Parent->lossyScale() * localScale : localScale;
+}
+
+Vector3 Transform::TransformPoint(const Vector3& localPoint) const
+{
+    return Vector3(localToWorldMatrix() * Vector4(localPoint, 1.0f));
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& worldPoint) const
+{
+    return Vector3(worldToLocalMatrix() * Vector4(worldPoint, 1.0f));
+}
+
+Vector3 Transform::TransformDirection(const Vector3& localDirection) const { return rotation() * localDirection; }
+
+Vector3 Transform::InverseTransformDirection(const Vector3& worldDirection) const
+{
+    return glm::inverse(rotation()) * worldDirection;
+}
+
+} // namespace platform

@@ -1,0 +1,65 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+#include <string_view>
+#include <vector>
+
+namespace platform
+{
+
+// Placement of a game object relative to its parent, and the ordered list of its children.
+class Transform : public Component
+{
+public:
+    Vector3 localPosition{0.0f};
+    Quaternion localRotation = IdentityRotation();
+    Vector3 localScale{1.0f};
+
+    Transform* parent() const { return m_Parent; }
+    // Keeps the world placement when worldPositionStays, otherwise keeps the local values.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+
+    int childCount() const { return static_cast<int>(m_Children.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return m_Children; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // The first direct child with that name, or a path "a/b/c" below this one; null when absent.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& ancestor) const;
+    Transform& root();
+
+    Vector3 position() const;
+    void SetPosition(const Vector3& worldPosition);
+    Quaternion rotation() const;
+    void SetRotation(const Quaternion& worldRotation);
+    void SetPositionAndRotation(const Vector3& worldPosition, const Quaternion& worldRotation);
+    Vector3 lossyScale() const;
+
+    Vector3 right() const { return rotation() * Axis::right; }
+    Vector3 up() const { return rotation() * Axis::up; }
+    Vector3 forward() const { return rotation() * Axis::forward; }
+
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const;
+    Vector3 TransformPoint(const Vector3& localPoint) const;
+    Vector3 InverseTransformPoint(const Vector3& worldPoint) const;
+    Vector3 TransformDirection(const Vector3& localDirection) const;
+    Vector3 InverseTransformDirection(const Vector3& worldDirection) const;
+
+    void Translate(const Vector3& worldOffset) { SetPosition(position() + worldOffset); }
+    void Rotate(const Vector3& eulerDegrees) { localRotation = localRotation * Euler(eulerDegrees.x, eulerDegrees.y, eulerDegrees.z); }
+
+private:
+    friend class GameObject;
+    friend class World;
+    void DetachFromParent();
+
+    Transform* m_Parent = nullptr;
+    std::vector<Transform*> m_Children;
+};
+
+} // namespace platform

@@ -1,0 +1,362 @@
+#include "platform/core/World.h"
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/StaticReset.h"
+#include "platform/routines/RoutineRunner.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace platform
+{
+
+namespace
+{
+World* s_World = nullptr;
+StaticReset s_Reset([] { World::Reset(); });
+
+void CollectSubtree(GameObject& object, std::vector<GameObject*>& out)
+{
+    out.push_back(&object);
+    for (Transform* child : object.transform().children())
+        CollectSubtree(child->gameObject(), out);
+}
+} // namespace
+
+World& World::Get()
+{
+    if (!s_World)
+        s_World = new World();
+    return *s_World;
+}
+
+void World::Reset()
+{
+    if (!s_World)
+        return;
+    World& world = *s_World;
+    world.m_Systems.clear();
+    RoutineRunner::Get().StopAll();
+    // Roots only: destroying a root takes its subtree.
+    while (!world.m_ObjectList.empty())
+    {
+        GameObject* last = world.m_ObjectList.back();
+        world.DestroyNow(last->transform().root().gameObject());
+    }
+    delete s_World;
+    s_World = nullptr;
+}
+
+GameObject* World::CreateObject(std::string name)
+{
+    auto* object = new GameObject();
+    object->name = std::move(name);
+    object->m_Scene = currentScene;
+    object->m_WorldIndex = static_cast<int>(m_ObjectList.size());
+    m_ObjectList.push_back(object);
+    object->m_ActiveInHierarchy = true;
+    // The transform is the first component of every object.
+    auto transform = std::make_unique<Transform>();
+    object->m_Transform = transform.get();
+    transform->m_GameObject = object;
+    object->m_Components.push_back(std::move(transform));
+    if (building())
+        m_Built.push_back(object->id());
+    else
+        object->m_Transform->m_Awoken = true;
+    return object;
+}
+
+void World::MoveToScene(GameObject& root, int scene)
+{
+    std::vector<GameObject*> subtree;
+    CollectSubtree(root, subtree);
+    for (GameObject* object : subtree)
+        object->m_Scene = scene;
+}
+
+void World::OnComponentAdded(Component& component)
+{
+    GameObject& object = component.gameObject();
+    if (building())
+    {
+        m_Built.push_back(object.id());
+        return;
+    }
+    if (object.m_ActiveInHierarchy)
+        Activate(component);
+}
+
+void World::Activate(Component& component)
+{
+    if (component.m_DestroyRequested && component.m_Awoken)
+        return;
+    if (!component.m_Awoken)
+    {
+        component.m_Awoken = true;
+        component.Awake();
+        // Awake may have deactivated its own object.
+        if (!component.gameObject().m_ActiveInHierarchy)
+            return;
+    }
+    if (!component.isBehaviour() || component.m_Running)
+        return;
+    auto& behaviour = static_cast<Behaviour&>(component);
+    if (!behaviour.enabled())
+        return;
+    component.m_Running = true;
+    component.m_UpdateIndex = static_cast<int>(m_Running.size());
+    m_Running.push_back(&component);
+    if (!component.m_Started)
+        m_PendingStart.push_back(component.id());
+    component.OnEnable();
+}
+
+void World::Deactivate(Component& component, bool endRoutines)
+{
+    if (component.m_Running)
+    {
+        component.m_Running = false;
+        size_t index = static_cast<size_t>(component.m_UpdateIndex);
+        assert(index < m_Running.size() && m_Running[index] == &component);
+        m_Running[index] = m_Running.back();
+        m_Running[index]->m_UpdateIndex = static_cast<int>(index);
+        m_Running.pop_back();
+        component.m_UpdateIndex = -1;
+        component.OnDisable();
+    }
+    if (endRoutines && component.isBehaviour())
+        static_cast<Behaviour&>(component).StopAllCoroutines();
+}
+
+void World::SetBehaviourEnabled(Behaviour& behaviour, bool enabled)
+{
+    if (!behaviour.gameObject().m_ActiveInHierarchy || building())
+        return;
+    if (enabled)
+        Activate(behaviour);
+    else
+        Deactivate(behaviour, false);
+}
+
+void World::RefreshActivation(GameObject& object)
+{
+    Transform* parent = object.transform().parent();
+    ApplyActivation(object, parent ? parent->gameObject().m_ActiveInHierarchy : true);
+}
+
+void World::ApplyActivation(GameObject& object, bool parentActive)
+{
+    bool active = parentActive && object.m_ActiveSelf;
+    if (active == object.m_ActiveInHierarchy)
+        return;
+    object.m_ActiveInHierarchy = active;
+    if (!building() && !object.m_DestroyRequested)
+    {
+        // Index loop: a callback may add components to this object.
+        for (size_t i = 0; i < object.m_Components.size(); ++i)
+        {
+            Component& component = *object.m_Components[i];
+            if (active)
+            {
+                Activate(component);
+                if (!object.m_ActiveInHierarchy)
+                    return; // a callback switched the object off again
+            }
+            else
+                Deactivate(component, true);
+        }
+    }
+    // Copy: a callback may reparent children.
+    std::vector<Transform*> children = object.transform().children();
+    for (Transform* child : children)
+        ApplyActivation(child->gameObject(), object.m_ActiveInHierarchy);
+}
+
+void World::BeginBuild() { ++m_BuildDepth; }
+
+void World::EndBuild()
+{
+    assert(m_BuildDepth > 0);
+    if (--m_BuildDepth > 0)
+        return;
+    std::vector<ObjectId> built;
+    built.swap(m_Built);
+    for (ObjectId id : built)
+    {
+        auto* object = static_cast<GameObject*>(Object::Find(id));
+        if (!object || !object->m_ActiveInHierarchy || object->m_DestroyRequested)
+            continue;
+        for (size_t i = 0; i < object->m_Components.size() && object->m_ActiveInHierarchy; ++i)
+            Activate(*object->m_Components[i]);
+    }
+}
+
+void World::RunStarts()
+{
+    if (m_PendingStart.empty())
+        return;
+    m_StartSnapshot.clear();
+    m_StartSnapshot.swap(m_PendingStart);
+    for (ObjectId id : m_StartSnapshot)
+    {
+        auto* component = static_cast<Component*>(Object::Find(id));
+        if (!component || !component->m_Running || component->m_Started)
+            continue;
+        component->m_Started = true;
+        component->Start();
+    }
+    m_StartSnapshot.clear();
+}
+
+template <typename Call>
+void World::ForEachRunning(Call call)
+{
+    // Components enabled or destroyed during the walk join or leave after it.
+    m_Snapshot.clear();
+    for (Component* component : m_Running)
+        m_Snapshot.push_back(component->id());
+    for (ObjectId id : m_Snapshot)
+    {
+        auto* component = static_cast<Component*>(Object::Find(id));
+        if (component && component->m_Running && component->m_Started)
+            call(*component);
+    }
+}
+
+void World::RunFixedUpdate()
+{
+    RunStarts();
+    ForEachRunning([](Component& c) { c.FixedUpdate(); });
+}
+
+void World::RunUpdate()
+{
+    RunStarts();
+    ForEachRunning([](Component& c) { c.Update(); });
+}
+
+void World::RunLateUpdate()
+{
+    ForEachRunning([](Component& c) { c.LateUpdate(); });
+}
+
+void World::SendApplicationPause(bool paused)
+{
+    ForEachRunning([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void World::SendApplicationFocus(bool focused)
+{
+    ForEachRunning([focused](Component& c) { c.OnApplicationFocus(focused); });
+}
+
+void World::RequestDestroy(Object& target)
+{
+    if (auto* object = dynamic_cast<GameObject*>(&target))
+    {
+        if (object->m_DestroyRequested)
+            return;
+        object->m_DestroyRequested = true;
+    }
+    else if (auto* component = dynamic_cast<Component*>(&target))
+    {
+        if (component->m_DestroyRequested || dynamic_cast<Transform*>(component))
+            return;
+        component->m_DestroyRequested = true;
+    }
+    m_DestroyQueue.push_back(target.id());
+}
+
+void World::FlushDestroyed()
+{
+    // OnDestroy may ask for more destruction; carry it out in the same flush.
+    for (int round = 0; round < 16 && !m_DestroyQueue.empty(); ++round)
+    {
+        m_DestroySnapshot.clear();
+        m_DestroySnapshot.swap(m_DestroyQueue);
+        for (ObjectId id : m_DestroySnapshot)
+            if (Object* target = Object::Find(id))
+                DestroyNow(*target);
+    }
+}
+
+void World::DestroyNow(Object& target)
+{
+    if (auto* object = dynamic_cast<GameObject*>(&target))
+        DestroyObjectTree(*object);
+    else if (auto* component = dynamic_cast<Component*>(&target))
+    {
+        if (dynamic_cast<Transform*>(component))
+            return; // a transform goes with its object
+        DestroyComponent(*component, true);
+    }
+}
+
+void World::DestroyComponent(Component& component, bool removeFromObject)
+{
+    component.m_DestroyRequested = true;
+    Deactivate(component, true);
+    if (component.m_Awoken)
+        component.OnDestroy();
+    if (component.isBehaviour())
+        static_cast<Behaviour&>(component).StopAllCoroutines();
+    for (EngineSystem* system : m_Systems)
+        system->OnComponentDestroyed(component);
+    if (removeFromObject)
+    {
+        auto& list = component.gameObject().m_Components;
+        auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
+        if (it != list.end())
+            list.erase(it);
+    }
+}
+
+void World::DestroyObjectTree(GameObject& root)
+{
+    std::vector<GameObject*> subtree;
+    CollectSubtree(root, subtree);
+    std::vector<ObjectId> ids;
+    for (GameObject* object : subtree)
+    {
+        object->m_DestroyRequested = true;
+        ids.push_back(object->id());
+    }
+    root.transform().DetachFromParent();
+    for (GameObject* object : subtree)
+        for (size_t i = 0; i < object->m_Components.size(); ++i)
+            DestroyComponent(*object->m_Components[i], false);
+    // Callbacks above may have destroyed parts of the tree already; delete what is left.
+    for (ObjectId id : ids)
+    {
+        auto* object = static_cast<GameObject*>(Object::Find(id));
+        if (!object)
+            continue;
+        size_t index = static_cast<size_t>(object->m_WorldIndex);
+        m_ObjectList[index] = m_ObjectList.back();
+        m_ObjectList[index]->m_WorldIndex = static_cast<int>(index);
+        m_ObjectList.pop_back();
+        for (Transform* child : object->transform().children())
+            child->m_Parent = nullptr;
+        object->transform().m_Children.clear();
+        object->transform().DetachFromParent();
+        // Destroy non-transform components first; the transform goes last with the object.
+        while (object->m_Components.size() > 1)
+            object->m_Components.pop_back();
+        delete object;
+    }
+}
+
+void World::AddSystem(EngineSystem* system)
+{
+    if (std::find(m_Systems.begin(), m_Systems.end(), system) == m_Systems.end())
+        m_Systems.push_back(system);
+}
+
+void World::RemoveSystem(EngineSystem* system)
+{
+    m_Systems.erase(std::remove(m_Systems.begin(), m_Systems.end(), system), m_Systems.end());
+}
+
+} // namespace platform

@@ -1,0 +1,105 @@
+#pragma once
+#include "platform/core/Object.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform
+{
+
+class Behaviour;
+class Component;
+class GameObject;
+
+// An engine service with its own place in the frame (physics, animation, audio, UI, rendering).
+class EngineSystem
+{
+public:
+    virtual ~EngineSystem() = default;
+    virtual void BeginFrame() {}
+    virtual void FixedStep(float /*dt*/) {}
+    virtual void AfterUpdate() {}
+    virtual void AfterLateUpdate() {}
+    virtual void Render() {}
+    virtual void EndFrame() {}
+    // A component is going away: forget anything that points at it.
+    virtual void OnComponentDestroyed(Component& /*component*/) {}
+};
+
+// The scene graph's owner: every game object, the per-frame component lists, deferred destruction.
+class World
+{
+public:
+    static World& Get();
+    // Destroys every object and forgets every system: the state of a fresh process.
+    static void Reset();
+
+    GameObject* CreateObject(std::string name);
+    const std::vector<GameObject*>& objects() const { return m_ObjectList; }
+
+    void RequestDestroy(Object& target);
+    void DestroyNow(Object& target);
+    // Carries out the destructions requested during the frame.
+    void FlushDestroyed();
+
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    void SendApplicationPause(bool paused);
+    void SendApplicationFocus(bool focused);
+
+    // While a build scope is open, new objects and components wait for their lifecycle calls.
+    void BeginBuild();
+    void EndBuild();
+    bool building() const { return m_BuildDepth > 0; }
+
+    // Moves a root object and its subtree into another scene.
+    void MoveToScene(GameObject& root, int scene);
+    // The scene that new root objects join.
+    int currentScene = 0;
+
+    void AddSystem(EngineSystem* system);
+    void RemoveSystem(EngineSystem* system);
+    const std::vector<EngineSystem*>& systems() const { return m_Systems; }
+
+    // Lifecycle plumbing used by GameObject and Behaviour.
+    void OnComponentAdded(Component& component);
+    void RefreshActivation(GameObject& object);
+    void SetBehaviourEnabled(Behaviour& behaviour, bool enabled);
+
+private:
+    World() = default;
+    void Activate(Component& component);
+    void Deactivate(Component& component, bool endRoutines);
+    void ApplyActivation(GameObject& object, bool parentActive);
+    void DestroyObjectTree(GameObject& object);
+    void DestroyComponent(Component& component, bool removeFromObject);
+    void RunStarts();
+    template <typename Call>
+    void ForEachRunning(Call call);
+
+    std::vector<GameObject*> m_ObjectList; // owned
+    std::vector<Component*> m_Running;
+    std::vector<ObjectId> m_Snapshot;
+    std::vector<ObjectId> m_PendingStart;
+    std::vector<ObjectId> m_StartSnapshot;
+    std::vector<ObjectId> m_DestroyQueue;
+    std::vector<ObjectId> m_DestroySnapshot;
+    std::vector<ObjectId> m_Built;
+    std::vector<EngineSystem*> m_Systems;
+    int m_BuildDepth = 0;
+};
+
+// Opens a build scope for the lifetime of the guard.
+class BuildScope
+{
+public:
+    BuildScope() { World::Get().BeginBuild(); }
+    ~BuildScope() { World::Get().EndBuild(); }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+};
+
+} // namespace platform

@@ -1,0 +1,80 @@
+#include "platform/core/GameObject.h"
+#include "support/EngineFixture.h"
+
+#include <glm/gtc/epsilon.hpp>
+
+using namespace platform;
+
+namespace
+{
+class TransformTest : public EngineFixture
+{
+};
+
+void ExpectNear(const Vector3& a, const Vector3& b)
+{
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+} // namespace
+
+TEST_F(TransformTest, AxesFollowRotationWithForwardAlongZ)
+{
+    Transform& t = GameObject::Create("A")->transform();
+    ExpectNear(t.forward(), Vector3(0, 0, 1));
+    t.localRotation = Euler(0, 90, 0);
+    ExpectNear(t.forward(), Vector3(1, 0, 0));
+    ExpectNear(t.right(), Vector3(0, 0, -1));
+    ExpectNear(t.up(), Vector3(0, 1, 0));
+    t.localRotation = LookRotation(Vector3(0, 0, -1));
+    ExpectNear(t.forward(), Vector3(0, 0, -1));
+    ExpectNear(t.right(), Vector3(-1, 0, 0));
+}
+
+TEST_F(TransformTest, ParentingKeepsWorldPlacementOrLocalValuesAsAsked)
+{
+    Transform& parent = GameObject::Create("Parent")->transform();
+    parent.localPosition = Vector3(10, 0, 0);
+    parent.localRotation = Euler(0, 90, 0);
+    parent.localScale = Vector3(2);
+
+    Transform& kept = GameObject::Create("Kept")->transform();
+    kept.localPosition = Vector3(1, 2, 3);
+    kept.SetParent(&parent, true);
+    ExpectNear(kept.position(), Vector3(1, 2, 3));
+    ExpectNear(kept.lossyScale(), Vector3(1));
+
+    Transform& local = GameObject::Create("Local")->transform();
+    local.localPosition = Vector3(0, 0, 1);
+    local.SetParent(&parent, false);
+    ExpectNear(local.localPosition, Vector3(0, 0, 1));
+    ExpectNear(local.position(), Vector3(12, 0, 0));
+    ExpectNear(parent.InverseTransformPoint(local.position()), Vector3(0, 0, 1));
+    ExpectNear(parent.TransformDirection(Vector3(0, 0, 1)), Vector3(1, 0, 0));
+
+    local.SetPosition(Vector3(10, 0, -4));
+    ExpectNear(local.localPosition, Vector3(2, 0, 0)); // local +x points along world -z
+    local.SetRotation(IdentityRotation());
+    ExpectNear(local.forward(), Vector3(0, 0, 1));
+}
+
+TEST_F(TransformTest, SiblingOrderAndPaths)
+{
+    Transform& root = GameObject::Create("Root")->transform();
+    Transform& a = GameObject::Create("A", &root)->transform();
+    Transform& b = GameObject::Create("B", &root)->transform();
+    Transform& c = GameObject::Create("C", &b)->transform();
+    EXPECT_EQ(a.GetSiblingIndex(), 0);
+    EXPECT_EQ(b.GetSiblingIndex(), 1);
+    b.SetAsFirstSibling();
+    EXPECT_EQ(root.GetChild(0), &b);
+    EXPECT_EQ(a.GetSiblingIndex(), 1);
+    EXPECT_EQ(root.Find("B/C"), &c);
+    EXPECT_EQ(root.Find("B/X"), nullptr);
+    c.SetParent(&a);
+    EXPECT_EQ(b.childCount(), 0);
+    EXPECT_TRUE(c.IsChildOf(root));
+    root.SetParent(&c); // a cycle is refused
+    EXPECT_EQ(root.parent(), nullptr);
+}
