@@ -40,7 +40,8 @@ int AnimatorController::AddTrigger(std::string_view name)
     return AddParameter(name, AnimatorParameterType::TRIGGER, 0.0f, 0, false);
 }
 
-int AnimatorController::AddParameter(std::string_view name, AnimatorParameterType type, float f, int i, bool b)
+int AnimatorController::AddParameter(std::string_view name, AnimatorParameterType type, float f, int i,
+                                     bool b)
 {
     int hash = HashAnimatorName(name);
     if (FindParameter(hash) >= 0)

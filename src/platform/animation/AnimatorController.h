@@ -73,7 +73,8 @@ public:
     void AddBehaviour(int state, BehaviourFactory factory, int layer = 0);
     template <class T> void AddBehaviour(int state, int layer = 0)
     {
-        AddBehaviour(state, [] { return std::make_unique<T>(); }, layer);
+        AddBehaviour(
+            state, [] { return std::make_unique<T>(); }, layer);
     }
 
     int layerCount() const { return static_cast<int>(m_Layers.size()); }

@@ -19,7 +19,8 @@ AnimatorStateMachine::AnimatorStateMachine(std::shared_ptr<const AnimatorControl
 {
     assert(m_Controller);
     for (const AnimatorParameter& parameter : m_Controller->parameters())
-        m_Values.push_back(Value{.f = parameter.defaultFloat, .i = parameter.defaultInt, .b = parameter.defaultBool});
+        m_Values.push_back(
+            Value{.f = parameter.defaultFloat, .i = parameter.defaultInt, .b = parameter.defaultBool});
     m_Layers.resize(m_Controller->layerCount());
     for (int layer = 0; layer < layerCount(); ++layer)
     {
@@ -200,7 +201,8 @@ void AnimatorStateMachine::Play(std::string_view stateName, int layer, float nor
         known = (layer < 0 || layer == i) && m_Controller->FindState(i, hash) >= 0;
     if (!known)
     {
-        Log::Warning(fmt::format("Animator {}: can't play unknown state {}", m_Controller->name(), stateName));
+        Log::Warning(
+            fmt::format("Animator {}: can't play unknown state {}", m_Controller->name(), stateName));
         return;
     }
     Play(hash, layer, normalizedTime);

@@ -79,7 +79,8 @@ struct AnimatorStateInfo
 {
     int nameHash = 0;
     std::string_view name;
-    float normalizedTime = 0.0f; // 0 at the start, 1 at the clip's end, above 1 once past it (looping counts loops)
+    float normalizedTime =
+        0.0f; // 0 at the start, 1 at the clip's end, above 1 once past it (looping counts loops)
     float length = 0.0f;
     float speed = 1.0f; // the state's speed times its speed parameter
     bool loop = false;

@@ -22,18 +22,23 @@ bool Input::keyboardSwipes = true;
 
 namespace
 {
-StaticReset s_Reset([] {
-    Input::Reset();
-    Input::SetScreenSize(1080, 1920);
-    Input::keyboardSwipes = true;
-});
+StaticReset s_Reset(
+    []
+    {
+        Input::Reset();
+        Input::SetScreenSize(1080, 1920);
+        Input::keyboardSwipes = true;
+    });
 
 bool SameName(std::string_view a, std::string_view b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y)
+                      {
+                          auto lower = [](char c)
+                          { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+                          return lower(x) == lower(y);
+                      });
 }
 
 std::optional<SwipeDirection> SwipeKey(std::string_view name)
@@ -49,7 +54,10 @@ std::optional<SwipeDirection> SwipeKey(std::string_view name)
     return std::nullopt;
 }
 
-bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+bool Contains(const std::vector<int>& ids, int id)
+{
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 } // namespace
 
 const Touch& Input::GetTouch(int index)
@@ -116,13 +124,25 @@ void Input::FingerUp(int fingerId, glm::vec2 position)
     s_FingerEvents.push_back({FingerEventType::UP, fingerId, position});
 }
 
-void Input::FingerCancel(int fingerId) { s_FingerEvents.push_back({FingerEventType::CANCEL, fingerId, {}}); }
+void Input::FingerCancel(int fingerId)
+{
+    s_FingerEvents.push_back({FingerEventType::CANCEL, fingerId, {}});
+}
 
-void Input::KeyDown(std::string_view name) { s_KeyEvents.push_back({std::string(name), true}); }
+void Input::KeyDown(std::string_view name)
+{
+    s_KeyEvents.push_back({std::string(name), true});
+}
 
-void Input::KeyUp(std::string_view name) { s_KeyEvents.push_back({std::string(name), false}); }
+void Input::KeyUp(std::string_view name)
+{
+    s_KeyEvents.push_back({std::string(name), false});
+}
 
-void Input::TypeText(std::string_view utf8) { s_PendingText += utf8; }
+void Input::TypeText(std::string_view utf8)
+{
+    s_PendingText += utf8;
+}
 
 void Input::PressAt(glm::vec2 position)
 {
@@ -136,7 +156,10 @@ void Input::PressKey(std::string_view name)
     KeyUp(name);
 }
 
-void Input::Swipe(SwipeDirection direction) { s_Swipe.Request(direction); }
+void Input::Swipe(SwipeDirection direction)
+{
+    s_Swipe.Request(direction);
+}
 
 void Input::BeginFrame()
 {
@@ -187,10 +210,18 @@ Touch* Input::FindTouch(int fingerId)
 
 void Input::FoldFingers()
 {
-    std::erase_if(s_Touches, [](const Touch& touch) {
-        return touch.phase == TouchPhase::ENDED || touch.phase == TouchPhase::CANCELED;
-    });
-    std::vector<glm::vec2> previous;
+    std::erase_if(s_Touches, [](const Touch& touch)
+                  { return touch.phase == TouchPhase::ENDED || touch.phase == TouchPhase::CANCELED; });
+    // Scratch kept between frames so a run with fingers on the screen allocates nothing.
+    static std::vector<glm::vec2> s_Previous;
+    static std::vector<FingerEvent> s_Later;
+    static std::vector<int> s_Changed;
+    std::vector<glm::vec2>& previous = s_Previous;
+    std::vector<FingerEvent>& later = s_Later;
+    std::vector<int>& changed = s_Changed;
+    previous.clear();
+    later.clear();
+    changed.clear();
     for (Touch& touch : s_Touches)
     {
         previous.push_back(touch.position);
@@ -198,8 +229,6 @@ void Input::FoldFingers()
     }
 
     // A finger that went down or up this frame takes its later events in the next frame.
-    std::vector<FingerEvent> later;
-    std::vector<int> changed;
     for (const FingerEvent& event : s_FingerEvents)
     {
         if (Contains(changed, event.fingerId))
@@ -215,8 +244,8 @@ void Input::FoldFingers()
                 touch->position = event.position;
             else
             {
-                s_Touches.push_back(Touch{.fingerId = event.fingerId, .phase = TouchPhase::BEGAN,
-                                          .position = event.position});
+                s_Touches.push_back(Touch{
+                    .fingerId = event.fingerId, .phase = TouchPhase::BEGAN, .position = event.position});
                 changed.push_back(event.fingerId);
             }
             break;
@@ -235,7 +264,7 @@ void Input::FoldFingers()
             break;
         }
     }
-    s_FingerEvents = std::move(later);
+    s_FingerEvents.swap(later);
 
     for (size_t i = 0; i < s_Touches.size(); ++i)
     {

@@ -20,7 +20,10 @@ float KeyAxis(const char* negative, const char* negativeAlt, const char* positiv
     return axis;
 }
 
-float ClampAxis(float value) { return std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f; }
+float ClampAxis(float value)
+{
+    return std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
+}
 } // namespace
 
 float Joystick::Horizontal() const
@@ -35,6 +38,9 @@ float Joystick::Vertical() const
     return keys != 0.0f ? keys : m_Stick.y;
 }
 
-void Joystick::SetStick(glm::vec2 deflection) { m_Stick = {ClampAxis(deflection.x), ClampAxis(deflection.y)}; }
+void Joystick::SetStick(glm::vec2 deflection)
+{
+    m_Stick = {ClampAxis(deflection.x), ClampAxis(deflection.y)};
+}
 
 } // namespace platform

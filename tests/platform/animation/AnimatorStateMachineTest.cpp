@@ -19,8 +19,9 @@ struct Recorder : StateMachineBehaviour
     static std::vector<std::string>* s_Events;
     void OnStateEnter(AnimatorStateMachine& machine, const AnimatorStateInfo& state, int layer) override
     {
-        s_Events->push_back("enter " + std::string(state.name) + " " + std::to_string(layer) + " " +
-                            std::to_string(machine.GetCurrentAnimatorStateInfo(layer).nameHash == state.nameHash));
+        s_Events->push_back(
+            "enter " + std::string(state.name) + " " + std::to_string(layer) + " " +
+            std::to_string(machine.GetCurrentAnimatorStateInfo(layer).nameHash == state.nameHash));
     }
     void OnStateExit(AnimatorStateMachine&, const AnimatorStateInfo& state, int layer) override
     {
@@ -198,11 +199,16 @@ TEST(AnimatorConditions, ThresholdModes)
         bool taken;
     };
     const Case cases[] = {
-        {AnimatorConditionMode::GREATER, 1.0f, 1.0f, false}, {AnimatorConditionMode::GREATER, 1.0f, 2.0f, true},
-        {AnimatorConditionMode::LESS, 1.0f, 1.0f, false},    {AnimatorConditionMode::LESS, 1.0f, 0.0f, true},
-        {AnimatorConditionMode::EQUALS, 2.0f, 2.0f, true},   {AnimatorConditionMode::EQUALS, 2.0f, 3.0f, false},
-        {AnimatorConditionMode::NOT_EQUAL, 2.0f, 2.0f, false}, {AnimatorConditionMode::NOT_EQUAL, 2.0f, 0.0f, true},
-        {AnimatorConditionMode::IF, 0.0f, 0.0f, false},      {AnimatorConditionMode::IF_NOT, 0.0f, 0.0f, true},
+        {AnimatorConditionMode::GREATER, 1.0f, 1.0f, false},
+        {AnimatorConditionMode::GREATER, 1.0f, 2.0f, true},
+        {AnimatorConditionMode::LESS, 1.0f, 1.0f, false},
+        {AnimatorConditionMode::LESS, 1.0f, 0.0f, true},
+        {AnimatorConditionMode::EQUALS, 2.0f, 2.0f, true},
+        {AnimatorConditionMode::EQUALS, 2.0f, 3.0f, false},
+        {AnimatorConditionMode::NOT_EQUAL, 2.0f, 2.0f, false},
+        {AnimatorConditionMode::NOT_EQUAL, 2.0f, 0.0f, true},
+        {AnimatorConditionMode::IF, 0.0f, 0.0f, false},
+        {AnimatorConditionMode::IF_NOT, 0.0f, 0.0f, true},
     };
     for (const Case& c : cases)
     {
@@ -223,7 +229,8 @@ TEST(AnimatorConditions, ThresholdModes)
                 machine.SetFloat("p", c.value);
             machine.Update(0.0f);
             EXPECT_EQ(machine.GetCurrentAnimatorStateInfo(0).IsName("to"), c.taken)
-                << "mode " << static_cast<int>(c.mode) << " value " << c.value << (useInt ? " int" : " float");
+                << "mode " << static_cast<int>(c.mode) << " value " << c.value
+                << (useInt ? " int" : " float");
         }
     }
 }

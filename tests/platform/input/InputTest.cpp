@@ -1,5 +1,5 @@
-#include "platform/core/StaticReset.h"
 #include "platform/input/Input.h"
+#include "platform/core/StaticReset.h"
 #include "platform/input/Joystick.h"
 
 #include <gtest/gtest.h>
@@ -248,8 +248,9 @@ TEST_F(InputFixture, JoystickKeysGiveFullDeflectionOverTheStick)
         const char* key;
         glm::vec2 deflection;
     };
-    const Case cases[] = {{"Up", {0, 1}},   {"W", {0, 1}},    {"Down", {0, -1}}, {"S", {0, -1}},
-                          {"Left", {-1, -0.5f}}, {"A", {-1, -0.5f}}, {"Right", {1, -0.5f}}, {"D", {1, -0.5f}}};
+    const Case cases[] = {{"Up", {0, 1}},        {"W", {0, 1}},         {"Down", {0, -1}},
+                          {"S", {0, -1}},        {"Left", {-1, -0.5f}}, {"A", {-1, -0.5f}},
+                          {"Right", {1, -0.5f}}, {"D", {1, -0.5f}}};
     for (const Case& c : cases)
     {
         Input::KeyDown(c.key);
