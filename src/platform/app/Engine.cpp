@@ -13,6 +13,7 @@
 #include "platform/core/StaticReset.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
 #include "platform/scenes/SceneManager.h"
 
 #include <algorithm>
@@ -145,6 +146,8 @@ int Engine::Run(const Options& options, Backend& backend, const ContentSetup& re
 
     if (!backend.Open(options))
         return 1;
+    // Input folds first in every frame, before asset completions and everything else.
+    InputSystem::InstallScriptActions();
 
     std::vector<ScriptAction> script;
     bool scriptOk = true;
