@@ -40,8 +40,8 @@ void CollectMatching(const AudioMixerGroupPtr& group, std::string_view subPath,
 
 [[maybe_unused]] bool BelongsTo(const AudioMixerGroupPtr& group, const AudioMixerGroupPtr& root)
 {
-    for (auto node = group; node; node = node->GetParent())
-        if (node == root)
+    for (const AudioMixerGroup* node = group.get(); node; node = node->GetParent().get())
+        if (node == root.get())
             return true;
     return false;
 }
@@ -55,6 +55,7 @@ AudioMixerGroupPtr AudioMixer::AddGroup(std::string name, const AudioMixerGroupP
     assert(BelongsTo(under, m_Master));
     auto group = std::make_shared<AudioMixerGroup>(std::move(name), under);
     under->m_Children.push_back(group);
+    m_Groups.push_back(group);
     return group;
 }
 

@@ -47,6 +47,7 @@ private:
     const Parameter* FindParameter(std::string_view name) const;
 
     AudioMixerGroupPtr m_Master;
+    std::vector<AudioMixerGroupPtr> m_Groups; // every group below the master: the mixer owns them
     std::vector<Parameter> m_Parameters;
 };
 

@@ -14,6 +14,15 @@ AudioMixerGroup::AudioMixerGroup(std::string name, const std::shared_ptr<AudioMi
     m_Path = parent ? parent->GetPath() + "/" + m_Name : m_Name;
 }
 
+std::vector<std::shared_ptr<AudioMixerGroup>> AudioMixerGroup::GetChildren() const
+{
+    std::vector<std::shared_ptr<AudioMixerGroup>> children;
+    for (const auto& child : m_Children)
+        if (auto held = child.lock())
+            children.push_back(std::move(held));
+    return children;
+}
+
 void AudioMixerGroup::SetVolumeDecibels(float decibels)
 {
     m_VolumeDecibels = std::clamp(decibels, AudioMixer::k_SilenceDecibels, AudioMixer::k_MaxDecibels);
@@ -24,7 +33,7 @@ float AudioMixerGroup::GetGain() const { return AudioMixer::DecibelsToGain(m_Vol
 float AudioMixerGroup::GetEffectiveGain() const
 {
     float gain = GetGain();
-    for (auto parent = GetParent(); parent && gain > 0.0f; parent = parent->GetParent())
+    for (const AudioMixerGroup* parent = m_Parent.get(); parent && gain > 0.0f; parent = parent->m_Parent.get())
         gain *= parent->GetGain();
     return gain;
 }

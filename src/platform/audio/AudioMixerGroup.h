@@ -15,9 +15,11 @@ public:
     const std::string& GetName() const { return m_Name; }
     // Names from the root down, joined by '/': "Master/SFX/Jump".
     const std::string& GetPath() const { return m_Path; }
-    // Null for the root, and once the mixer that held the parent is gone.
-    std::shared_ptr<AudioMixerGroup> GetParent() const { return m_Parent.lock(); }
-    const std::vector<std::shared_ptr<AudioMixerGroup>>& GetChildren() const { return m_Children; }
+    // Null for the root. A group keeps its parents alive, so a voice routed into it keeps the
+    // levels above it even if the mixer goes first.
+    const std::shared_ptr<AudioMixerGroup>& GetParent() const { return m_Parent; }
+    // The children still held by the mixer (or by anyone else), in the order they were added.
+    std::vector<std::shared_ptr<AudioMixerGroup>> GetChildren() const;
 
     // Clamped to [-80, +20] dB, the range of a mixer fader; -80 and below is silence.
     void SetVolumeDecibels(float decibels);
@@ -31,8 +33,9 @@ private:
 
     std::string m_Name;
     std::string m_Path;
-    std::weak_ptr<AudioMixerGroup> m_Parent;
-    std::vector<std::shared_ptr<AudioMixerGroup>> m_Children;
+    std::shared_ptr<AudioMixerGroup> m_Parent;
+    // Weak, as the parent link is strong: the mixer owns its groups.
+    std::vector<std::weak_ptr<AudioMixerGroup>> m_Children;
     float m_VolumeDecibels = 0.0f;
 };
 
