@@ -61,7 +61,8 @@ float Oscillator::Next()
         if (falling < 0.0f)
             falling += 1.0f;
         value -= PolyBlep(falling, dt);
-        value -= 2.0f * m_Duty - 1.0f;
+        // Centred, a narrow pulse would reach past 1; scale its longer side back to full height.
+        value = (value - (2.0f * m_Duty - 1.0f)) / (2.0f * std::max(m_Duty, 1.0f - m_Duty));
         break;
     }
     case Waveform::SAW:
