@@ -304,6 +304,13 @@ void AudioEngine::RenderVoice(Voice& voice, float* out, int frames)
             voice.position = 0;
         }
         const int count = static_cast<int>(std::min<int64_t>(frames - frame, length - voice.position));
+        if (!out)
+        {
+            voice.gain = target;
+            voice.position += count;
+            frame += count;
+            continue;
+        }
         const float* source = samples + voice.position * channels;
         float* destination = out + frame * k_Channels;
         float gain = voice.gain;
@@ -334,14 +341,17 @@ void AudioEngine::Render(float* out, int frames)
 {
     if (frames <= 0)
         return;
-    std::fill(out, out + static_cast<size_t>(frames) * k_Channels, 0.0f);
+    if (out)
+        std::fill(out, out + static_cast<size_t>(frames) * k_Channels, 0.0f);
     if (s_Paused)
         return;
+    // With no buffer the voices only move on: a headless run keeps its timing without the mixing.
     for (Voice& voice : s_Voices)
         if (voice.state == Voice::State::PLAYING || voice.state == Voice::State::WAITING)
             RenderVoice(voice, out, frames);
-    for (int i = 0; i < frames * k_Channels; ++i)
-        out[i] = SoftClip(out[i]);
+    if (out)
+        for (int i = 0; i < frames * k_Channels; ++i)
+            out[i] = SoftClip(out[i]);
 }
 
 int AudioEngine::FillAhead(AudioRingBuffer& ring, int queuedFrames)
@@ -368,13 +378,18 @@ void AudioEngine::Advance(float seconds)
     s_PendingFrames += double(seconds) * k_SampleRate;
     const auto due = static_cast<int64_t>(s_PendingFrames);
     s_PendingFrames -= static_cast<double>(due);
+    if (!s_Capture)
+    {
+        for (int64_t done = 0; done < due; done += k_ChunkFrames)
+            Render(nullptr, static_cast<int>(std::min<int64_t>(k_ChunkFrames, due - done)));
+        return;
+    }
     s_Scratch.resize(static_cast<size_t>(k_ChunkFrames) * k_Channels);
     for (int64_t done = 0; done < due;)
     {
         const int frames = static_cast<int>(std::min<int64_t>(k_ChunkFrames, due - done));
         Render(s_Scratch.data(), frames);
-        if (s_Capture)
-            s_Captured.insert(s_Captured.end(), s_Scratch.begin(), s_Scratch.begin() + frames * k_Channels);
+        s_Captured.insert(s_Captured.end(), s_Scratch.begin(), s_Scratch.begin() + frames * k_Channels);
         done += frames;
     }
 }

@@ -69,14 +69,14 @@ public:
     static bool GetPause();
 
     // Mixes every voice into frames frames of interleaved stereo (overwriting out), soft-clipped
-    // to stay within -1..1. Main thread.
+    // to stay within -1..1. A null out moves the voices on by frames without mixing. Main thread.
     static void Render(float* out, int frames);
     // Renders just enough to keep queuedFrames frames waiting in ring for the sound card; call
     // once a frame from the main thread. Returns the frames rendered.
     static int FillAhead(AudioRingBuffer& ring, int queuedFrames);
 
-    // Headless: renders the audio due after `seconds` of play (fractions of a frame carry over).
-    // With capture on, the rendered frames are appended to Captured().
+    // Headless: moves playback on by `seconds` (fractions of a frame carry over). With capture on,
+    // the audio is mixed and appended to Captured(); off, voices only advance, which is cheap.
     static void Advance(float seconds);
     static void SetCapture(bool capture);
     static const std::vector<float>& Captured();
