@@ -57,7 +57,8 @@ float SoftClip(float x)
     if (magnitude <= k_ClipKnee)
         return x;
     // tanh's slope of 1 at the knee joins the straight part without a kink.
-    const float bent = k_ClipKnee + (1.0f - k_ClipKnee) * std::tanh((magnitude - k_ClipKnee) / (1.0f - k_ClipKnee));
+    const float bent =
+        k_ClipKnee + (1.0f - k_ClipKnee) * std::tanh((magnitude - k_ClipKnee) / (1.0f - k_ClipKnee));
     return std::copysign(bent, x);
 }
 } // namespace
@@ -131,7 +132,10 @@ void AudioEngine::Release(uint32_t slot)
     s_FreeSlots.push_back(slot);
 }
 
-AudioVoiceHandle AudioEngine::CreateVoice() { return Allocate(); }
+AudioVoiceHandle AudioEngine::CreateVoice()
+{
+    return Allocate();
+}
 
 void AudioEngine::DestroyVoice(AudioVoiceHandle handle)
 {
@@ -139,7 +143,10 @@ void AudioEngine::DestroyVoice(AudioVoiceHandle handle)
         Release(handle.slot);
 }
 
-bool AudioEngine::IsValid(AudioVoiceHandle handle) { return Find(handle) != nullptr; }
+bool AudioEngine::IsValid(AudioVoiceHandle handle)
+{
+    return Find(handle) != nullptr;
+}
 
 void AudioEngine::SetClip(AudioVoiceHandle handle, AudioClipPtr clip)
 {
@@ -266,8 +273,14 @@ AudioVoiceHandle AudioEngine::PlayOneShot(AudioClipPtr clip, float volume, Audio
     return handle;
 }
 
-void AudioEngine::SetPause(bool paused) { s_Paused = paused; }
-bool AudioEngine::GetPause() { return s_Paused; }
+void AudioEngine::SetPause(bool paused)
+{
+    s_Paused = paused;
+}
+bool AudioEngine::GetPause()
+{
+    return s_Paused;
+}
 
 void AudioEngine::RenderVoice(Voice& voice, float* out, int frames)
 {
@@ -317,7 +330,9 @@ void AudioEngine::RenderVoice(Voice& voice, float* out, int frames)
         for (int i = 0; i < count; ++i)
         {
             if (gain != target)
-                gain = std::fabs(target - gain) <= k_GainStep ? target : gain + std::copysign(k_GainStep, target - gain);
+                gain = std::fabs(target - gain) <= k_GainStep
+                           ? target
+                           : gain + std::copysign(k_GainStep, target - gain);
             const float left = source[i * channels];
             const float right = source[i * channels + channels - 1];
             destination[i * 2] += left * gain;
@@ -394,8 +409,14 @@ void AudioEngine::Advance(float seconds)
     }
 }
 
-void AudioEngine::SetCapture(bool capture) { s_Capture = capture; }
-const std::vector<float>& AudioEngine::Captured() { return s_Captured; }
+void AudioEngine::SetCapture(bool capture)
+{
+    s_Capture = capture;
+}
+const std::vector<float>& AudioEngine::Captured()
+{
+    return s_Captured;
+}
 void AudioEngine::ClearCaptured()
 {
     s_Captured.clear();

@@ -62,7 +62,8 @@ public:
 
     // Fire and forget: plays clip once on a voice of its own that frees itself when done, so
     // several may overlap. The handle only serves to ask whether it is still playing.
-    static AudioVoiceHandle PlayOneShot(AudioClipPtr clip, float volume = 1.0f, AudioMixerGroupPtr group = nullptr);
+    static AudioVoiceHandle PlayOneShot(AudioClipPtr clip, float volume = 1.0f,
+                                        AudioMixerGroupPtr group = nullptr);
 
     // The global pause: while on, the output is silent and no voice or delay advances.
     static void SetPause(bool paused);

@@ -28,12 +28,16 @@ void AudioMixerGroup::SetVolumeDecibels(float decibels)
     m_VolumeDecibels = std::clamp(decibels, AudioMixer::k_SilenceDecibels, AudioMixer::k_MaxDecibels);
 }
 
-float AudioMixerGroup::GetGain() const { return AudioMixer::DecibelsToGain(m_VolumeDecibels); }
+float AudioMixerGroup::GetGain() const
+{
+    return AudioMixer::DecibelsToGain(m_VolumeDecibels);
+}
 
 float AudioMixerGroup::GetEffectiveGain() const
 {
     float gain = GetGain();
-    for (const AudioMixerGroup* parent = m_Parent.get(); parent && gain > 0.0f; parent = parent->m_Parent.get())
+    for (const AudioMixerGroup* parent = m_Parent.get(); parent && gain > 0.0f;
+         parent = parent->m_Parent.get())
         gain *= parent->GetGain();
     return gain;
 }

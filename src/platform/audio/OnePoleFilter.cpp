@@ -9,7 +9,10 @@
 namespace platform
 {
 
-OnePoleFilter::OnePoleFilter(Mode mode, float cutoff) : m_Mode(mode) { SetCutoff(cutoff); }
+OnePoleFilter::OnePoleFilter(Mode mode, float cutoff) : m_Mode(mode)
+{
+    SetCutoff(cutoff);
+}
 
 void OnePoleFilter::SetCutoff(float cutoff)
 {

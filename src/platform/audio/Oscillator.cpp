@@ -41,7 +41,10 @@ void Oscillator::SetFrequency(float frequency)
     m_Increment = std::clamp(frequency, 0.0f, AudioClip::k_SampleRate * 0.5f) / AudioClip::k_SampleRate;
 }
 
-void Oscillator::SetDuty(float duty) { m_Duty = std::clamp(duty, 0.01f, 0.99f); }
+void Oscillator::SetDuty(float duty)
+{
+    m_Duty = std::clamp(duty, 0.01f, 0.99f);
+}
 
 float Oscillator::Next()
 {

@@ -33,7 +33,10 @@ void StepSequencer::AddPattern(Instrument instrument, std::string_view pattern, 
     AddTrack(std::move(instrument), std::move(notes), volume);
 }
 
-int StepSequencer::GetStepCount() const { return std::max(bars, 0) * std::max(beatsPerBar, 0) * std::max(stepsPerBeat, 0); }
+int StepSequencer::GetStepCount() const
+{
+    return std::max(bars, 0) * std::max(beatsPerBar, 0) * std::max(stepsPerBeat, 0);
+}
 
 double StepSequencer::FramesPerStep() const
 {
@@ -42,11 +45,20 @@ double StepSequencer::FramesPerStep() const
     return 60.0 * Synth::k_SampleRate / (double(tempo) * stepsPerBeat);
 }
 
-int StepSequencer::GetStepFrame(int step) const { return static_cast<int>(std::llround(step * FramesPerStep())); }
+int StepSequencer::GetStepFrame(int step) const
+{
+    return static_cast<int>(std::llround(step * FramesPerStep()));
+}
 
-int StepSequencer::GetFrameCount() const { return GetStepFrame(GetStepCount()); }
+int StepSequencer::GetFrameCount() const
+{
+    return GetStepFrame(GetStepCount());
+}
 
-float StepSequencer::GetLength() const { return static_cast<float>(GetFrameCount()) / Synth::k_SampleRate; }
+float StepSequencer::GetLength() const
+{
+    return static_cast<float>(GetFrameCount()) / Synth::k_SampleRate;
+}
 
 std::vector<float> StepSequencer::RenderSamples() const
 {
@@ -62,13 +74,14 @@ std::vector<float> StepSequencer::RenderSamples() const
         {
             if (note.step < 0 || note.step >= steps)
             {
-                Log::Warning(fmt::format("Sequencer note at step {} is outside the {} steps; skipped", note.step, steps));
+                Log::Warning(fmt::format("Sequencer note at step {} is outside the {} steps; skipped",
+                                         note.step, steps));
                 continue;
             }
             const size_t start = static_cast<size_t>(GetStepFrame(note.step));
             const float seconds = std::max(note.length, 1) * stepSeconds * gate;
-            track.instrument(std::span<float>(samples).subspan(start), Synth::MidiToFrequency(note.note), seconds,
-                             note.velocity * track.volume);
+            track.instrument(std::span<float>(samples).subspan(start), Synth::MidiToFrequency(note.note),
+                             seconds, note.velocity * track.volume);
         }
 
     for (size_t i = static_cast<size_t>(length); i < samples.size(); ++i)

@@ -10,9 +10,9 @@ namespace platform
 // One note of a sequencer track.
 struct StepNote
 {
-    int step = 0;        // from 0, counted over the whole pattern
-    float note = 60.0f;  // MIDI number
-    int length = 1;      // steps
+    int step = 0;       // from 0, counted over the whole pattern
+    float note = 60.0f; // MIDI number
+    int length = 1;     // steps
     float velocity = 1.0f;
 };
 

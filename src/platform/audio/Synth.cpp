@@ -8,7 +8,10 @@
 namespace platform
 {
 
-float Adsr::Length(float held) const { return std::max(held, 0.0f) + std::max(release, Synth::k_MinFade); }
+float Adsr::Length(float held) const
+{
+    return std::max(held, 0.0f) + std::max(release, Synth::k_MinFade);
+}
 
 float Adsr::Level(float t, float held) const
 {
@@ -18,7 +21,8 @@ float Adsr::Level(float t, float held) const
     const float s = std::clamp(sustain, 0.0f, 1.0f);
     held = std::max(held, 0.0f);
 
-    auto holding = [&](float time) {
+    auto holding = [&](float time)
+    {
         if (time < a)
             return time / a;
         if (time < a + d)
@@ -35,7 +39,10 @@ float Adsr::Level(float t, float held) const
     return holding(held) * (1.0f - (t - held) / r);
 }
 
-float Synth::MidiToFrequency(float note) { return 440.0f * std::exp2((note - 69.0f) / 12.0f); }
+float Synth::MidiToFrequency(float note)
+{
+    return 440.0f * std::exp2((note - 69.0f) / 12.0f);
+}
 
 int Synth::SecondsToFrames(float seconds)
 {
@@ -45,7 +52,10 @@ int Synth::SecondsToFrames(float seconds)
     return static_cast<int>(std::lround(std::min(seconds, 3600.0f) * k_SampleRate));
 }
 
-int Synth::ToneFrames(const Tone& tone) { return SecondsToFrames(tone.envelope.Length(tone.duration)); }
+int Synth::ToneFrames(const Tone& tone)
+{
+    return SecondsToFrames(tone.envelope.Length(tone.duration));
+}
 
 void Synth::AddTone(std::span<float> out, const Tone& tone)
 {
@@ -115,7 +125,8 @@ void Synth::LimitPeak(std::span<float> samples, float ceiling)
 
 Instrument Synth::MakeInstrument(const Tone& tone, bool holdForNote)
 {
-    return [tone, holdForNote](std::span<float> out, float frequency, float seconds, float velocity) {
+    return [tone, holdForNote](std::span<float> out, float frequency, float seconds, float velocity)
+    {
         Tone note = tone;
         note.frequency = frequency;
         if (tone.endFrequency > 0.0f && tone.frequency > 0.0f)

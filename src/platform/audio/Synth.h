@@ -30,10 +30,10 @@ struct Adsr
 struct Tone
 {
     Waveform waveform = Waveform::SINE;
-    float frequency = 440.0f;   // Hz at the start
-    float endFrequency = 0.0f;  // Hz reached at the end of the held part (exponential sweep); 0: no sweep
-    float duty = 0.5f;          // square waves only
-    float duration = 0.2f;      // seconds held; the release follows
+    float frequency = 440.0f;  // Hz at the start
+    float endFrequency = 0.0f; // Hz reached at the end of the held part (exponential sweep); 0: no sweep
+    float duty = 0.5f;         // square waves only
+    float duration = 0.2f;     // seconds held; the release follows
     Adsr envelope;
     float volume = 0.5f;
     float lowPass = 0.0f;  // cutoff in Hz; 0 leaves the sound alone

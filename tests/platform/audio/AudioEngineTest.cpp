@@ -67,12 +67,12 @@ TEST_F(AudioEngineFixture, GroupLevelsScaleTheRenderedAmplitude)
         float master, sfx, volume, expected;
     };
     const Case cases[] = {
-        {0.0f, 0.0f, 1.0f, 0.5f},       // unchanged
-        {0.0f, -6.0f, 1.0f, 0.2506f},   // about half the amplitude
-        {-6.0f, -6.0f, 1.0f, 0.1256f},  // levels multiply down the path
-        {0.0f, -80.0f, 1.0f, 0.0f},     // silent
-        {-80.0f, 0.0f, 1.0f, 0.0f},     // a silent master silences its children
-        {0.0f, 0.0f, 0.5f, 0.25f},      // the voice's own volume on top
+        {0.0f, 0.0f, 1.0f, 0.5f},      // unchanged
+        {0.0f, -6.0f, 1.0f, 0.2506f},  // about half the amplitude
+        {-6.0f, -6.0f, 1.0f, 0.1256f}, // levels multiply down the path
+        {0.0f, -80.0f, 1.0f, 0.0f},    // silent
+        {-80.0f, 0.0f, 1.0f, 0.0f},    // a silent master silences its children
+        {0.0f, 0.0f, 0.5f, 0.25f},     // the voice's own volume on top
     };
     for (const Case& c : cases)
     {
@@ -182,9 +182,9 @@ TEST_F(AudioEngineFixture, OneShotsOverlapAndFreeThemselves)
     AudioVoiceHandle third = AudioEngine::PlayOneShot(clip);
     EXPECT_EQ(AudioEngine::GetVoiceCount(), 3);
     left = RenderLeft(200);
-    EXPECT_FLOAT_EQ(left[0], 0.25f);  // all three
+    EXPECT_FLOAT_EQ(left[0], 0.25f); // all three
     EXPECT_FLOAT_EQ(left[69], 0.25f);
-    EXPECT_FLOAT_EQ(left[70], 0.1f);  // the first two have ended
+    EXPECT_FLOAT_EQ(left[70], 0.1f); // the first two have ended
     EXPECT_EQ(left[100], 0.0f);
     EXPECT_EQ(AudioEngine::GetVoiceCount(), 0);
     for (AudioVoiceHandle shot : {first, second, third})
@@ -219,7 +219,7 @@ TEST_F(AudioEngineFixture, GlobalPauseSilencesAndResumesWhereItWas)
 
     AudioEngine::SetPause(false);
     const auto left = RenderLeft(101);
-    EXPECT_FLOAT_EQ(left[0], 0.101f + 0.001f);          // music carries on; the one-shot starts
+    EXPECT_FLOAT_EQ(left[0], 0.101f + 0.001f);            // music carries on; the one-shot starts
     EXPECT_FLOAT_EQ(left[100], 0.201f + 0.101f + 0.001f); // the delay ran out only now
 }
 
@@ -232,7 +232,8 @@ TEST_F(AudioEngineFixture, LoudMixesAreSoftClippedAndStereoKeepsItsSides)
     EXPECT_GT(loud, 0.9f);
     RenderLeft(100);
 
-    AudioEngine::PlayOneShot(std::make_shared<AudioClip>("stereo", std::vector<float>{0.2f, -0.4f, 0.3f, -0.6f}, 2));
+    AudioEngine::PlayOneShot(
+        std::make_shared<AudioClip>("stereo", std::vector<float>{0.2f, -0.4f, 0.3f, -0.6f}, 2));
     float stereo[4] = {};
     AudioEngine::Render(stereo, 2);
     EXPECT_FLOAT_EQ(stereo[0], 0.2f);

@@ -47,8 +47,8 @@ TEST(AudioMixerDecibels, ConvertToGainWithSilenceAtMinus80)
         float decibels;
         float gain;
     };
-    const Case cases[] = {{0.0f, 1.0f},   {-6.0206f, 0.5f}, {-20.0f, 0.1f}, {6.0206f, 2.0f},
-                          {-79.9f, 1.0116e-4f}, {-80.0f, 0.0f}, {-200.0f, 0.0f}, {-INFINITY, 0.0f}};
+    const Case cases[] = {{0.0f, 1.0f},         {-6.0206f, 0.5f}, {-20.0f, 0.1f},  {6.0206f, 2.0f},
+                          {-79.9f, 1.0116e-4f}, {-80.0f, 0.0f},   {-200.0f, 0.0f}, {-INFINITY, 0.0f}};
     for (const Case& c : cases)
         EXPECT_NEAR(AudioMixer::DecibelsToGain(c.decibels), c.gain, c.gain * 1e-3f + 1e-9f) << c.decibels;
 
@@ -69,9 +69,11 @@ TEST_F(AudioMixerFixture, EffectiveGainIsTheProductDownThePath)
         AudioMixerGroupPtr group;
         float decibels;
     };
-    const Case cases[] = {{mixer.GetMasterGroup(), -6.0f}, {music, -16.0f}, {stems, -20.0f}, {sfx, 0.0f}, {jump, 0.0f}};
+    const Case cases[] = {
+        {mixer.GetMasterGroup(), -6.0f}, {music, -16.0f}, {stems, -20.0f}, {sfx, 0.0f}, {jump, 0.0f}};
     for (const Case& c : cases)
-        EXPECT_NEAR(c.group->GetEffectiveGain(), AudioMixer::DecibelsToGain(c.decibels), 1e-5f) << c.group->GetPath();
+        EXPECT_NEAR(c.group->GetEffectiveGain(), AudioMixer::DecibelsToGain(c.decibels), 1e-5f)
+            << c.group->GetPath();
 
     // A silent parent silences the whole branch whatever the children say.
     music->SetVolumeDecibels(-80.0f);

@@ -67,17 +67,19 @@ TEST(AudioRingBuffer, ProducerAndConsumerThreadsLoseNothing)
     AudioRingBuffer ring(1024);
     std::atomic<bool> failed{false};
 
-    std::thread consumer([&] {
-        std::vector<float> chunk(96);
-        int expected = 0;
-        while (expected < k_Total)
+    std::thread consumer(
+        [&]
         {
-            const size_t got = ring.Read(chunk.data(), chunk.size());
-            for (size_t i = 0; i < got; ++i)
-                if (chunk[i] != static_cast<float>(expected++ % 4096))
-                    failed = true;
-        }
-    });
+            std::vector<float> chunk(96);
+            int expected = 0;
+            while (expected < k_Total)
+            {
+                const size_t got = ring.Read(chunk.data(), chunk.size());
+                for (size_t i = 0; i < got; ++i)
+                    if (chunk[i] != static_cast<float>(expected++ % 4096))
+                        failed = true;
+            }
+        });
 
     int next = 0;
     std::vector<float> chunk;

@@ -21,7 +21,8 @@ struct Played
 // Writes 0.5 at the note's first sample and at offset, and remembers what it was asked to play.
 Instrument Marker(std::vector<Played>& played, size_t offset = 0)
 {
-    return [&played, offset](std::span<float> out, float frequency, float seconds, float velocity) {
+    return [&played, offset](std::span<float> out, float frequency, float seconds, float velocity)
+    {
         played.push_back({frequency, seconds, velocity});
         out[0] += 0.5f;
         if (offset > 0 && offset < out.size())
@@ -102,7 +103,8 @@ TEST_F(StepSequencerFixture, SoundRingingPastTheEndWrapsToTheStart)
     sequencer.AddTrack(Marker(played, static_cast<size_t>(2 * stepFrames)), {{15, 60}});
     const auto samples = sequencer.RenderSamples();
     const int last = sequencer.GetStepFrame(15);
-    EXPECT_EQ(NonZeroFrames(samples), (std::vector<int>{last + 2 * stepFrames - sequencer.GetFrameCount(), last}));
+    EXPECT_EQ(NonZeroFrames(samples),
+              (std::vector<int>{last + 2 * stepFrames - sequencer.GetFrameCount(), last}));
 }
 
 TEST_F(StepSequencerFixture, PatternsRepeatOverEveryStep)
@@ -144,13 +146,15 @@ TEST_F(StepSequencerFixture, StemsOfASongLineUpAndStayUnclipped)
     kick.duration = 0.12f;
     kick.volume = 1.0f;
 
-    auto makeStem = [&](int layer) {
+    auto makeStem = [&](int layer)
+    {
         StepSequencer sequencer;
         sequencer.tempo = 128.0f;
         sequencer.bars = 4;
         sequencer.AddPattern(Synth::MakeInstrument(kick, false), "X...x...", 36);
         if (layer > 0)
-            sequencer.AddTrack(Synth::MakeInstrument(bass), {{0, 40, 4}, {4, 43, 4}, {8, 45, 8}, {60, 47, 4}});
+            sequencer.AddTrack(Synth::MakeInstrument(bass),
+                               {{0, 40, 4}, {4, 43, 4}, {8, 45, 8}, {60, 47, 4}});
         return sequencer.Render("Layer");
     };
     auto first = makeStem(0);

@@ -1,6 +1,6 @@
+#include "platform/audio/Synth.h"
 #include "platform/audio/OnePoleFilter.h"
 #include "platform/audio/Oscillator.h"
-#include "platform/audio/Synth.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -51,7 +51,8 @@ float Mean(const std::vector<float>& samples)
 
 TEST(Synth, MidiNumbersToFrequency)
 {
-    const std::pair<float, float> cases[] = {{69, 440.0f}, {81, 880.0f}, {57, 220.0f}, {60, 261.626f}, {69.5f, 452.893f}};
+    const std::pair<float, float> cases[] = {
+        {69, 440.0f}, {81, 880.0f}, {57, 220.0f}, {60, 261.626f}, {69.5f, 452.893f}};
     for (auto [note, frequency] : cases)
         EXPECT_NEAR(Synth::MidiToFrequency(note), frequency, 1e-3f) << note;
 }
@@ -90,12 +91,12 @@ TEST(Synth, AdsrShapesTheNote)
         float t, held, level;
     };
     const Case cases[] = {
-        {0.05f, 1.0f, 0.5f},  // half way up the attack
-        {0.1f, 1.0f, 1.0f},   // peak
-        {0.15f, 1.0f, 0.75f}, // half way down the decay
-        {0.5f, 1.0f, 0.5f},   // sustain
-        {1.1f, 1.0f, 0.25f},  // half way through the release
-        {1.2f, 1.0f, 0.0f},   // done
+        {0.05f, 1.0f, 0.5f},   // half way up the attack
+        {0.1f, 1.0f, 1.0f},    // peak
+        {0.15f, 1.0f, 0.75f},  // half way down the decay
+        {0.5f, 1.0f, 0.5f},    // sustain
+        {1.1f, 1.0f, 0.25f},   // half way through the release
+        {1.2f, 1.0f, 0.0f},    // done
         {0.15f, 0.05f, 0.25f}, // let go mid-attack: the release starts from 0.5
         {-0.1f, 1.0f, 0.0f},
     };
@@ -133,8 +134,8 @@ TEST(Synth, PitchSweepsFromStartToEndFrequency)
     tone.duration = 1.0f;
     const auto samples = Synth::RenderTone(tone);
     const size_t tenth = 4410;
-    EXPECT_NEAR(RisingZeroCrossings(samples, 0, tenth), 93, 3);                  // ~1000 falling to ~870 Hz
-    EXPECT_NEAR(RisingZeroCrossings(samples, 9 * tenth, 10 * tenth), 27, 2);     // ~290 falling to 250 Hz
+    EXPECT_NEAR(RisingZeroCrossings(samples, 0, tenth), 93, 3);              // ~1000 falling to ~870 Hz
+    EXPECT_NEAR(RisingZeroCrossings(samples, 9 * tenth, 10 * tenth), 27, 2); // ~290 falling to 250 Hz
 
     // An instrument made from it keeps the interval: an octave up sweeps an octave higher.
     std::vector<float> note(44100, 0.0f);
@@ -144,7 +145,8 @@ TEST(Synth, PitchSweepsFromStartToEndFrequency)
 
 TEST(Synth, FiltersPassTheirBandAndCutTheOther)
 {
-    auto filtered = [](OnePoleFilter::Mode mode, float cutoff, float frequency) {
+    auto filtered = [](OnePoleFilter::Mode mode, float cutoff, float frequency)
+    {
         OnePoleFilter filter(mode, cutoff);
         Oscillator oscillator(Waveform::SINE, frequency);
         std::vector<float> out(44100);
