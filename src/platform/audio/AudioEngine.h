@@ -3,7 +3,6 @@
 #include "platform/audio/AudioMixerGroup.h"
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 namespace platform
