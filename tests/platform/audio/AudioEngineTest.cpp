@@ -1,0 +1,295 @@
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioRingBuffer.h"
+#include "platform/core/StaticReset.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
+
+using platform::AudioClip;
+using platform::AudioClipPtr;
+using platform::AudioEngine;
+using platform::AudioMixer;
+using platform::AudioVoiceHandle;
+
+namespace
+{
+struct AudioEngineFixture : ::testing::Test
+{
+    void SetUp() override { platform::StaticReset::RunAll(); }
+
+    static AudioClipPtr Constant(float value, int frames)
+    {
+        return std::make_shared<AudioClip>("constant", std::vector<float>(frames, value));
+    }
+    // Sample i is (i + 1) / 1000, so a rendered value tells which sample of the clip it was.
+    static AudioClipPtr Ramp(int frames)
+    {
+        std::vector<float> samples(frames);
+        for (int i = 0; i < frames; ++i)
+            samples[i] = static_cast<float>(i + 1) / 1000.0f;
+        return std::make_shared<AudioClip>("ramp", std::move(samples));
+    }
+    // Renders in uneven blocks so nothing relies on where a block ends; returns the left channel.
+    static std::vector<float> RenderLeft(int frames, int block = 100)
+    {
+        std::vector<float> stereo(static_cast<size_t>(frames) * 2);
+        for (int done = 0; done < frames; done += block)
+            AudioEngine::Render(stereo.data() + done * 2, std::min(block, frames - done));
+        std::vector<float> left(frames);
+        for (int i = 0; i < frames; ++i)
+        {
+            left[i] = stereo[i * 2];
+            EXPECT_EQ(stereo[i * 2], stereo[i * 2 + 1]) << "mono clips play centred, frame " << i;
+        }
+        return left;
+    }
+    static AudioVoiceHandle Voice(AudioClipPtr clip, bool loop = false)
+    {
+        AudioVoiceHandle voice = AudioEngine::CreateVoice();
+        AudioEngine::SetClip(voice, std::move(clip));
+        AudioEngine::SetLoop(voice, loop);
+        return voice;
+    }
+};
+} // namespace
+
+TEST_F(AudioEngineFixture, GroupLevelsScaleTheRenderedAmplitude)
+{
+    AudioMixer mixer;
+    auto sfx = mixer.AddGroup("SFX");
+    mixer.ExposeParameter("MasterVolume", mixer.GetMasterGroup());
+    mixer.ExposeParameter("MasterSFXVolume", sfx);
+
+    struct Case
+    {
+        float master, sfx, volume, expected;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 1.0f, 0.5f},      // unchanged
+        {0.0f, -6.0f, 1.0f, 0.2506f},  // about half the amplitude
+        {-6.0f, -6.0f, 1.0f, 0.1256f}, // levels multiply down the path
+        {0.0f, -80.0f, 1.0f, 0.0f},    // silent
+        {-80.0f, 0.0f, 1.0f, 0.0f},    // a silent master silences its children
+        {0.0f, 0.0f, 0.5f, 0.25f},     // the voice's own volume on top
+    };
+    for (const Case& c : cases)
+    {
+        mixer.SetFloat("MasterVolume", c.master);
+        mixer.SetFloat("MasterSFXVolume", c.sfx);
+        AudioVoiceHandle voice = Voice(Constant(0.5f, 1000));
+        AudioEngine::SetOutput(voice, sfx);
+        AudioEngine::SetVolume(voice, c.volume);
+        AudioEngine::Play(voice);
+        const auto left = RenderLeft(500);
+        for (int i : {0, 250, 499})
+            EXPECT_NEAR(left[i], c.expected, 1e-4f) << c.master << " dB / " << c.sfx << " dB, frame " << i;
+        AudioEngine::DestroyVoice(voice);
+    }
+}
+
+TEST_F(AudioEngineFixture, LevelChangesGlideInsteadOfJumping)
+{
+    AudioMixer mixer;
+    auto music = mixer.AddGroup("Music");
+    AudioVoiceHandle voice = Voice(Constant(0.5f, 44100));
+    AudioEngine::SetOutput(voice, music);
+    AudioEngine::Play(voice);
+    RenderLeft(100);
+
+    music->SetVolumeDecibels(-80.0f);
+    const auto left = RenderLeft(1000);
+    EXPECT_GT(left[0], 0.45f);
+    for (int i = 1; i < 1000; ++i)
+        EXPECT_LE(std::fabs(left[i] - left[i - 1]), 0.5f / 200.0f) << i;
+    EXPECT_EQ(left[999], 0.0f);
+}
+
+TEST_F(AudioEngineFixture, DelayedPlayStartsAtTheRightSample)
+{
+    RenderLeft(123); // the delay counts from the call, not from the start of the stream
+    AudioVoiceHandle voice = Voice(Ramp(100));
+    AudioEngine::PlayDelayed(voice, 0.01f); // 441 frames
+    EXPECT_TRUE(AudioEngine::IsPlaying(voice));
+    EXPECT_EQ(AudioEngine::GetTime(voice), 0.0f);
+
+    const auto left = RenderLeft(600, 128);
+    for (int i = 0; i < 441; ++i)
+        ASSERT_EQ(left[i], 0.0f) << i;
+    EXPECT_FLOAT_EQ(left[441], 0.001f);
+    EXPECT_FLOAT_EQ(left[540], 0.100f);
+    EXPECT_EQ(left[541], 0.0f);
+    EXPECT_FALSE(AudioEngine::IsPlaying(voice));
+
+    // Play again restarts with no delay; a negative or absurd delay plays at once.
+    AudioEngine::PlayDelayed(voice, -1.0f);
+    EXPECT_FLOAT_EQ(RenderLeft(1)[0], 0.001f);
+    AudioEngine::PlayDelayed(voice, NAN);
+    EXPECT_FLOAT_EQ(RenderLeft(1)[0], 0.001f);
+}
+
+TEST_F(AudioEngineFixture, LoopWrapsAndAOneTimeClipStopsAndRewinds)
+{
+    AudioVoiceHandle looped = Voice(Ramp(100), true);
+    AudioEngine::Play(looped);
+    auto left = RenderLeft(250, 64);
+    for (int i = 0; i < 250; ++i)
+        ASSERT_FLOAT_EQ(left[i], static_cast<float>(i % 100 + 1) / 1000.0f) << i;
+    EXPECT_TRUE(AudioEngine::IsPlaying(looped));
+    EXPECT_NEAR(AudioEngine::GetTime(looped), 50.0f / 44100.0f, 1e-7f);
+    AudioEngine::DestroyVoice(looped);
+
+    AudioVoiceHandle once = Voice(Ramp(100));
+    AudioEngine::Play(once);
+    RenderLeft(40);
+    EXPECT_NEAR(AudioEngine::GetTime(once), 40.0f / 44100.0f, 1e-7f);
+    AudioEngine::SetTime(once, 90.0f / 44100.0f);
+    left = RenderLeft(50);
+    EXPECT_FLOAT_EQ(left[0], 0.091f);
+    EXPECT_EQ(left[10], 0.0f);
+    EXPECT_FALSE(AudioEngine::IsPlaying(once));
+    EXPECT_EQ(AudioEngine::GetTime(once), 0.0f);
+    EXPECT_TRUE(AudioEngine::IsValid(once)); // an owned voice stays until destroyed
+
+    AudioEngine::Play(once);
+    AudioEngine::Stop(once);
+    EXPECT_FALSE(AudioEngine::IsPlaying(once));
+    EXPECT_EQ(RenderLeft(10)[0], 0.0f);
+}
+
+TEST_F(AudioEngineFixture, ANewClipWaitsForTheNextPlay)
+{
+    AudioVoiceHandle voice = Voice(Constant(0.1f, 1000));
+    AudioEngine::Play(voice);
+    AudioEngine::SetClip(voice, Constant(0.3f, 1000));
+    EXPECT_FLOAT_EQ(RenderLeft(10)[0], 0.1f);
+    AudioEngine::Play(voice);
+    EXPECT_FLOAT_EQ(RenderLeft(10)[0], 0.3f);
+
+    AudioEngine::SetClip(voice, nullptr);
+    AudioEngine::Play(voice);
+    EXPECT_FALSE(AudioEngine::IsPlaying(voice));
+}
+
+TEST_F(AudioEngineFixture, OneShotsOverlapAndFreeThemselves)
+{
+    auto clip = Constant(0.1f, 100);
+    AudioVoiceHandle first = AudioEngine::PlayOneShot(clip);
+    AudioVoiceHandle second = AudioEngine::PlayOneShot(clip, 0.5f);
+    auto left = RenderLeft(30);
+    EXPECT_FLOAT_EQ(left[0], 0.15f);
+    AudioVoiceHandle third = AudioEngine::PlayOneShot(clip);
+    EXPECT_EQ(AudioEngine::GetVoiceCount(), 3);
+    left = RenderLeft(200);
+    EXPECT_FLOAT_EQ(left[0], 0.25f); // all three
+    EXPECT_FLOAT_EQ(left[69], 0.25f);
+    EXPECT_FLOAT_EQ(left[70], 0.1f); // the first two have ended
+    EXPECT_EQ(left[100], 0.0f);
+    EXPECT_EQ(AudioEngine::GetVoiceCount(), 0);
+    for (AudioVoiceHandle shot : {first, second, third})
+        EXPECT_FALSE(AudioEngine::IsPlaying(shot));
+
+    // A finished one-shot's slot is reused; its old handle must not reach the new voice.
+    AudioVoiceHandle owned = Voice(Constant(0.2f, 1000));
+    EXPECT_EQ(owned.slot, third.slot);
+    AudioEngine::Play(owned);
+    AudioEngine::Stop(third);
+    AudioEngine::SetVolume(third, 0.0f);
+    EXPECT_TRUE(AudioEngine::IsPlaying(owned));
+    EXPECT_FLOAT_EQ(RenderLeft(1)[0], 0.2f);
+    EXPECT_FALSE(AudioEngine::IsValid(AudioVoiceHandle{}));
+}
+
+TEST_F(AudioEngineFixture, GlobalPauseSilencesAndResumesWhereItWas)
+{
+    AudioVoiceHandle music = Voice(Ramp(1000));
+    AudioEngine::Play(music);
+    AudioVoiceHandle countdown = Voice(Ramp(1000));
+    AudioEngine::PlayDelayed(countdown, 200.0f / 44100.0f);
+    RenderLeft(100);
+
+    AudioEngine::SetPause(true);
+    EXPECT_TRUE(AudioEngine::GetPause());
+    AudioEngine::PlayOneShot(Ramp(1000)); // queued, not lost
+    for (float sample : RenderLeft(500))
+        ASSERT_EQ(sample, 0.0f);
+    EXPECT_NEAR(AudioEngine::GetTime(music), 100.0f / 44100.0f, 1e-7f);
+    EXPECT_TRUE(AudioEngine::IsPlaying(music));
+
+    AudioEngine::SetPause(false);
+    const auto left = RenderLeft(101);
+    EXPECT_FLOAT_EQ(left[0], 0.101f + 0.001f);            // music carries on; the one-shot starts
+    EXPECT_FLOAT_EQ(left[100], 0.201f + 0.101f + 0.001f); // the delay ran out only now
+}
+
+TEST_F(AudioEngineFixture, LoudMixesAreSoftClippedAndStereoKeepsItsSides)
+{
+    for (int i = 0; i < 4; ++i)
+        AudioEngine::PlayOneShot(Constant(0.5f, 100));
+    const float loud = RenderLeft(1)[0];
+    EXPECT_LT(loud, 1.0f);
+    EXPECT_GT(loud, 0.9f);
+    RenderLeft(100);
+
+    AudioEngine::PlayOneShot(
+        std::make_shared<AudioClip>("stereo", std::vector<float>{0.2f, -0.4f, 0.3f, -0.6f}, 2));
+    float stereo[4] = {};
+    AudioEngine::Render(stereo, 2);
+    EXPECT_FLOAT_EQ(stereo[0], 0.2f);
+    EXPECT_FLOAT_EQ(stereo[1], -0.4f);
+    EXPECT_FLOAT_EQ(stereo[2], 0.3f);
+    EXPECT_FLOAT_EQ(stereo[3], -0.6f);
+}
+
+TEST_F(AudioEngineFixture, VoicesAreCappedAndResetMakesHandlesStale)
+{
+    std::vector<AudioVoiceHandle> voices;
+    for (int i = 0; i < AudioEngine::k_MaxVoices; ++i)
+        voices.push_back(AudioEngine::CreateVoice());
+    EXPECT_FALSE(AudioEngine::IsValid(AudioEngine::CreateVoice()));
+    EXPECT_FALSE(AudioEngine::IsValid(AudioEngine::PlayOneShot(Constant(0.1f, 10))));
+
+    platform::StaticReset::RunAll();
+    EXPECT_EQ(AudioEngine::GetVoiceCount(), 0);
+    AudioVoiceHandle fresh = AudioEngine::CreateVoice();
+    EXPECT_TRUE(AudioEngine::IsValid(fresh));
+    for (AudioVoiceHandle old : voices)
+        ASSERT_FALSE(AudioEngine::IsValid(old));
+}
+
+TEST_F(AudioEngineFixture, FillAheadKeepsTheQueueTopped)
+{
+    platform::AudioRingBuffer ring(16384);
+    AudioVoiceHandle voice = Voice(Ramp(100), true);
+    AudioEngine::Play(voice);
+
+    EXPECT_EQ(AudioEngine::FillAhead(ring, 4410), 4410);
+    EXPECT_EQ(AudioEngine::FillAhead(ring, 4410), 0);
+    std::vector<float> device(2000);
+    ring.Read(device.data(), device.size());
+    EXPECT_FLOAT_EQ(device[0], 0.001f);
+    EXPECT_FLOAT_EQ(device[1998], 0.100f); // frame 999
+    EXPECT_EQ(AudioEngine::FillAhead(ring, 4410), 1000);
+    EXPECT_EQ(ring.GetAvailable(), 4410u * 2);
+    // Never more than the ring holds.
+    EXPECT_EQ(AudioEngine::FillAhead(ring, 100000), 8192 - 4410);
+}
+
+TEST_F(AudioEngineFixture, HeadlessAdvanceRendersFramesDueAndCapturesThem)
+{
+    AudioEngine::SetCapture(true);
+    AudioVoiceHandle voice = Voice(Constant(0.25f, 44100 * 2));
+    AudioEngine::Play(voice);
+    for (int frame = 0; frame < 30; ++frame)
+        AudioEngine::Advance(1.0f / 30.0f);
+    EXPECT_NEAR(static_cast<double>(AudioEngine::Captured().size()), 44100.0 * 2, 2.0);
+    EXPECT_NEAR(AudioEngine::GetTime(voice), 1.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(AudioEngine::Captured().back(), 0.25f);
+
+    AudioEngine::SetCapture(false);
+    AudioEngine::ClearCaptured();
+    AudioEngine::Advance(1.0f);
+    EXPECT_TRUE(AudioEngine::Captured().empty());
+    EXPECT_FALSE(AudioEngine::IsPlaying(voice));
+}
