@@ -412,7 +412,7 @@ void PlayerData::ClaimMission(const MissionBase& mission)
 {
     auto found = std::find_if(missions.begin(), missions.end(),
                               [&](const auto& owned) { return owned.get() == &mission; });
-    // Claiming twice (a double tap) must not pay twice.
+    // Only a mission the profile holds can pay.
     if (found == missions.end())
         return;
     premium += (*found)->reward;

@@ -78,7 +78,7 @@ public:
     void StartRunMissions(TrackManager& manager);
     void UpdateMissions(TrackManager& manager);
     bool AnyMissionComplete() const;
-    // Pays the reward and replaces the mission; a mission no longer in the list is ignored.
+    // Pays the reward and replaces the mission; a mission the profile does not hold is ignored.
     void ClaimMission(const MissionBase& mission);
 
     int GetScorePlace(int32_t score) const;
