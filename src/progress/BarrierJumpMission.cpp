@@ -9,6 +9,9 @@ void BarrierJumpMission::Created()
     CreatedFrom(k_Targets);
 }
 
-std::string BarrierJumpMission::GetMissionDesc() const { return "Jump over " + std::to_string(maxAsInt()) + " barriers"; }
+std::string BarrierJumpMission::GetMissionDesc() const
+{
+    return "Jump over " + std::to_string(maxAsInt()) + " barriers";
+}
 
 } // namespace game

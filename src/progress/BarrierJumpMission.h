@@ -11,7 +11,8 @@ class BarrierJumpMission : public MissionBase
 {
 public:
     static constexpr int32_t k_HitColliderCount = 8;
-    // Added to the character's box: narrower in x and z, taller in y, so a jump's box reaches down over the barrier.
+    // Added to the character's box: narrower in x and z, taller in y, so a jump's box reaches down over the
+    // barrier.
     const glm::vec3 k_CharacterColliderSizeOffset = glm::vec3(-0.3f, 2.0f, -0.3f);
 
     void Created() override;

@@ -50,7 +50,10 @@ std::optional<std::vector<uint8_t>> MemoryFileSystem::File(const std::string& pa
     return found->second.data;
 }
 
-bool MemoryFileSystem::Exists(const std::string& path) { return !m_Crashed && m_Files.count(path) != 0; }
+bool MemoryFileSystem::Exists(const std::string& path)
+{
+    return !m_Crashed && m_Files.count(path) != 0;
+}
 
 bool MemoryFileSystem::ReadAll(const std::string& path, std::vector<uint8_t>& out)
 {

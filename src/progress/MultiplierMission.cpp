@@ -9,6 +9,9 @@ void MultiplierMission::Created()
     CreatedFrom(k_Targets);
 }
 
-std::string MultiplierMission::GetMissionDesc() const { return "Reach a x" + std::to_string(maxAsInt()) + " multiplier"; }
+std::string MultiplierMission::GetMissionDesc() const
+{
+    return "Reach a x" + std::to_string(maxAsInt()) + " multiplier";
+}
 
 } // namespace game

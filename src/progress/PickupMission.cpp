@@ -11,6 +11,9 @@ void PickupMission::Created()
     CreatedFrom(k_Targets);
 }
 
-std::string PickupMission::GetMissionDesc() const { return fmt::format("Pickup {} fishbones", max); }
+std::string PickupMission::GetMissionDesc() const
+{
+    return fmt::format("Pickup {} fishbones", max);
+}
 
 } // namespace game

@@ -19,10 +19,12 @@ std::unique_ptr<PlayerData> PlayerData::s_Instance;
 std::shared_ptr<FileSystem> PlayerData::s_FileSystem = std::make_shared<PosixFileSystem>();
 
 // A fresh application starts with no profile and the real files.
-platform::StaticReset PlayerData::s_Reset([] {
-    s_Instance.reset();
-    SetFileSystem(nullptr);
-});
+platform::StaticReset PlayerData::s_Reset(
+    []
+    {
+        s_Instance.reset();
+        SetFileSystem(nullptr);
+    });
 
 namespace
 {
@@ -134,7 +136,8 @@ void PlayerData::Read()
         // Read back what NewSave wrote; if that write failed, the reset profile in memory stands.
         Load(saveFile, reason);
         return;
-    case LoadResult::DAMAGED: {
+    case LoadResult::DAMAGED:
+    {
         std::string damaged = saveFile + k_DamagedSuffix;
         if (fileSystem().Rename(saveFile, damaged))
             platform::Log::Warning(
@@ -322,7 +325,8 @@ bool PlayerData::Save()
     FileSystem& fs = fileSystem();
     const std::string temp = saveFile + k_TempSuffix;
     const std::string backup = saveFile + k_BackupSuffix;
-    auto fail = [&](const std::string& what) {
+    auto fail = [&](const std::string& what)
+    {
         platform::Log::Warning(fmt::format("Save failed ({}); {} is unchanged", what, FileName(saveFile)));
         return false;
     };
@@ -405,7 +409,8 @@ void PlayerData::UpdateMissions(TrackManager& manager)
 
 bool PlayerData::AnyMissionComplete() const
 {
-    return std::any_of(missions.begin(), missions.end(), [](const auto& mission) { return mission->isComplete(); });
+    return std::any_of(missions.begin(), missions.end(),
+                       [](const auto& mission) { return mission->isComplete(); });
 }
 
 void PlayerData::ClaimMission(const MissionBase& mission)

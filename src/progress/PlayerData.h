@@ -7,7 +7,6 @@
 #include <limits>
 #include <map>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -35,7 +34,7 @@ public:
     std::map<ConsumableType, int32_t> consumables; // a kind whose count drops to 0 is removed
     std::vector<std::string> characters;
     int32_t usedCharacter = 0;
-    int32_t usedAccessory = -1; // -1: none; never stored in the file
+    int32_t usedAccessory = -1;                    // -1: none; never stored in the file
     std::vector<std::string> characterAccessories; // "character:accessory"
     std::vector<std::string> themes;
     int32_t usedTheme = 0;

@@ -11,7 +11,7 @@ namespace game
 
 bool PosixFileSystem::Exists(const std::string& path)
 {
-    struct stat info{};
+    struct stat info = {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
@@ -21,7 +21,7 @@ bool PosixFileSystem::ReadAll(const std::string& path, std::vector<uint8_t>& out
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat info{};
+    struct stat info = {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
     {
         ::close(fd);
@@ -67,16 +67,25 @@ bool PosixFileSystem::Write(Handle file, std::span<const uint8_t> bytes)
     return true;
 }
 
-bool PosixFileSystem::Sync(Handle file) { return ::fsync(file) == 0; }
+bool PosixFileSystem::Sync(Handle file)
+{
+    return ::fsync(file) == 0;
+}
 
-bool PosixFileSystem::Close(Handle file) { return ::close(file) == 0; }
+bool PosixFileSystem::Close(Handle file)
+{
+    return ::close(file) == 0;
+}
 
 bool PosixFileSystem::Rename(const std::string& from, const std::string& to)
 {
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
-bool PosixFileSystem::Remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool PosixFileSystem::Remove(const std::string& path)
+{
+    return ::unlink(path.c_str()) == 0;
+}
 
 bool PosixFileSystem::SyncFolder(const std::string& folder)
 {

@@ -37,7 +37,10 @@ uint32_t SaveReader::ReadUInt32(const char* what)
     return value;
 }
 
-int32_t SaveReader::ReadInt32(const char* what) { return static_cast<int32_t>(ReadUInt32(what)); }
+int32_t SaveReader::ReadInt32(const char* what)
+{
+    return static_cast<int32_t>(ReadUInt32(what));
+}
 
 float SaveReader::ReadFloat(const char* what)
 {

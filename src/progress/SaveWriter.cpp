@@ -14,7 +14,10 @@ void SaveWriter::WriteUInt32(uint32_t value)
         m_Bytes.push_back(static_cast<uint8_t>(value >> shift));
 }
 
-void SaveWriter::WriteInt32(int32_t value) { WriteUInt32(static_cast<uint32_t>(value)); }
+void SaveWriter::WriteInt32(int32_t value)
+{
+    WriteUInt32(static_cast<uint32_t>(value));
+}
 
 void SaveWriter::WriteFloat(float value)
 {
@@ -23,7 +26,10 @@ void SaveWriter::WriteFloat(float value)
     WriteUInt32(bits);
 }
 
-void SaveWriter::WriteBool(bool value) { m_Bytes.push_back(value ? 1 : 0); }
+void SaveWriter::WriteBool(bool value)
+{
+    m_Bytes.push_back(value ? 1 : 0);
+}
 
 void SaveWriter::WriteString(std::string_view text)
 {

@@ -9,6 +9,9 @@ void SingleRunMission::Created()
     CreatedFrom(k_Targets);
 }
 
-std::string SingleRunMission::GetMissionDesc() const { return "Run " + std::to_string(maxAsInt()) + "m in a single run"; }
+std::string SingleRunMission::GetMissionDesc() const
+{
+    return "Run " + std::to_string(maxAsInt()) + "m in a single run";
+}
 
 } // namespace game

@@ -9,6 +9,9 @@ void SlidingMission::Created()
     CreatedFrom(k_Targets);
 }
 
-std::string SlidingMission::GetMissionDesc() const { return "Slide for " + std::to_string(maxAsInt()) + "m"; }
+std::string SlidingMission::GetMissionDesc() const
+{
+    return "Slide for " + std::to_string(maxAsInt()) + "m";
+}
 
 } // namespace game

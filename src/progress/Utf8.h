@@ -5,7 +5,8 @@
 namespace game
 {
 
-// Strict UTF-8 checks for the strings of the save file: no overlong forms, no surrogates, nothing past U+10FFFF.
+// Strict UTF-8 checks for the strings of the save file: no overlong forms, no surrogates, nothing past
+// U+10FFFF.
 class Utf8
 {
 public:

@@ -111,7 +111,8 @@ TEST_F(Missions, RecordIsProgressMaxRewardAndRoundTripsBitExactly)
     mission->reward = -2;
     game::SaveWriter writer;
     mission->Serialize(writer);
-    EXPECT_EQ(writer.bytes(), (std::vector<uint8_t>{0xEE, 0xFF, 0xC0, 0xFF, 0, 0, 0, 0x80, 0xFE, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(writer.bytes(),
+              (std::vector<uint8_t>{0xEE, 0xFF, 0xC0, 0xFF, 0, 0, 0, 0x80, 0xFE, 0xFF, 0xFF, 0xFF}));
 
     auto read = MissionBase::GetNewMissionFromType(MissionType::OBSTACLE_JUMP);
     game::SaveReader reader(writer.bytes());

@@ -59,7 +59,7 @@ TEST_F(PlayerDataTest, ScorePlaceFollowsTheBinarySearch)
     const Case cases[] = {
         {{}, 5, 0},
         {{500, 400, 300}, 600, 0},
-        {{500, 400, 300}, 400, 1},  // ahead of the equal entry
+        {{500, 400, 300}, 400, 1}, // ahead of the equal entry
         {{500, 400, 300}, 350, 2},
         {{500, 400, 300}, 100, 3},
         {{500, 400, 400, 400, 100}, 400, 2}, // the first equal entry the search meets, not the first of all
@@ -71,7 +71,8 @@ TEST_F(PlayerDataTest, ScorePlaceFollowsTheBinarySearch)
         data().highscores.clear();
         for (int32_t score : c.table)
             data().highscores.push_back({"x", score});
-        EXPECT_EQ(data().GetScorePlace(c.score), c.place) << "score " << c.score << " into " << c.table.size();
+        EXPECT_EQ(data().GetScorePlace(c.score), c.place)
+            << "score " << c.score << " into " << c.table.size();
     }
 
     data().highscores = {{"Ann", 500}, {"Bob", 400}, {"Cid", 300}};

@@ -64,7 +64,8 @@ TEST_F(SaveCrash, EveryInterruptedSaveLeavesTheOldOrTheNewProfile)
     {
         for (int step = 1; step <= steps; ++step)
         {
-            SCOPED_TRACE((failure == Failure::CRASH ? "crash at step " : "failure at step ") + std::to_string(step));
+            SCOPED_TRACE((failure == Failure::CRASH ? "crash at step " : "failure at step ") +
+                         std::to_string(step));
             PlayerData& data = TwoGenerations();
             data.coins = 200;
             m_Storage->ResetSteps();

@@ -103,8 +103,8 @@ protected:
     void ExpectCommonFields(const PlayerData& data)
     {
         EXPECT_EQ(data.coins, 1234);
-        EXPECT_EQ(data.consumables,
-                  (std::map<ConsumableType, int32_t>{{ConsumableType::COIN_MAG, 3}, {ConsumableType::EXTRALIFE, 1}}));
+        EXPECT_EQ(data.consumables, (std::map<ConsumableType, int32_t>{{ConsumableType::COIN_MAG, 3},
+                                                                       {ConsumableType::EXTRALIFE, 1}}));
         EXPECT_EQ(data.usedCharacter, 1);
         EXPECT_EQ(data.characterAccessories, std::vector<std::string>{"Racoon:Hat"});
         EXPECT_EQ(data.themes, (std::vector<std::string>{"Day", "Night"}));
@@ -128,11 +128,14 @@ protected:
 struct VersionCase
 {
     int32_t version;
-    int lastField; // the last field this version holds
+    int lastField;         // the last field this version holds
     const char* character; // "Racoon" as loaded
 };
 
-void PrintTo(const VersionCase& c, std::ostream* out) { *out << "version " << c.version; }
+void PrintTo(const VersionCase& c, std::ostream* out)
+{
+    *out << "version " << c.version;
+}
 
 class SaveFileVersions : public SaveFile, public ::testing::WithParamInterface<VersionCase>
 {
@@ -257,7 +260,7 @@ TEST_F(SaveFile, SaveWritesTheFormatByteForByteAndKeepsThePreviousFile)
     data.previousName = "";
     data.licenceAccepted = true;
     data.masterVolume = std::bit_cast<float>(k_LowestFloatBits);
-    data.musicVolume = std::bit_cast<float>(0x7FC12345u); // a NaN with a payload
+    data.musicVolume = std::bit_cast<float>(0x7FC12345u);     // a NaN with a payload
     data.masterSFXVolume = std::bit_cast<float>(0x80000001u); // the smallest negative subnormal
     data.ftueLevel = 2;
     data.rank = -3;
@@ -323,7 +326,8 @@ std::vector<DamageCase> DamageCases()
         {"Empty", {}, "file ends inside version at byte 0"},
         {"InsideVersion", Cut(full.bytes, 2), "file ends inside version at byte 0"},
         {"AfterVersion", Cut(full.bytes, full.ends[1]), "file ends inside coins at byte 4"},
-        {"InsidePowerUps", Cut(full.bytes, full.ends[2] + 10), "count 2 of power-ups past end of file at byte 8"},
+        {"InsidePowerUps", Cut(full.bytes, full.ends[2] + 10),
+         "count 2 of power-ups past end of file at byte 8"},
         {"InsideAString", Cut(full.bytes, full.ends[3] + 4 + 3),
          "string length 10 past end of file at byte " + std::to_string(full.ends[3] + 4)},
         {"InsideAPrefix", Cut(full.bytes, full.ends[3] + 4 + 11), "file ends inside characters"},
@@ -356,11 +360,13 @@ std::vector<DamageCase> DamageCases()
     for (int i = 0; i < 6; ++i)
         longPrefix.Byte(0x80);
     longPrefix.Byte(0);
-    cases.push_back({"SixByteLengthPrefix", longPrefix.data, "string length prefix of previousName too long"});
+    cases.push_back(
+        {"SixByteLengthPrefix", longPrefix.data, "string length prefix of previousName too long"});
 
     fixture::Bytes hugeCount;
     hugeCount.Int32(12).Int32(0).Int32(0).Int32(INT32_MAX);
-    cases.push_back({"HugeCharacterCount", hugeCount.data, "count 2147483647 of characters past end of file"});
+    cases.push_back(
+        {"HugeCharacterCount", hugeCount.data, "count 2147483647 of characters past end of file"});
 
     fixture::Bytes negativeCount;
     negativeCount.Int32(12).Int32(0).Int32(-5);
