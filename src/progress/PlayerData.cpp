@@ -1,0 +1,454 @@
+#include "progress/PlayerData.h"
+
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/StaticReset.h"
+#include "progress/FileSystem.h"
+#include "progress/PosixFileSystem.h"
+#include "progress/SaveReader.h"
+#include "progress/SaveWriter.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace game
+{
+
+std::unique_ptr<PlayerData> PlayerData::s_Instance;
+std::shared_ptr<FileSystem> PlayerData::s_FileSystem = std::make_shared<PosixFileSystem>();
+
+// A fresh application starts with no profile and the real files.
+platform::StaticReset PlayerData::s_Reset(
+    []
+    {
+        s_Instance.reset();
+        SetFileSystem(nullptr);
+    });
+
+namespace
+{
+constexpr const char* k_TempSuffix = ".tmp";
+constexpr const char* k_BackupSuffix = ".bak";
+constexpr const char* k_DamagedSuffix = ".damaged";
+constexpr size_t k_MaxHighscores = 10;
+constexpr size_t k_MissionCount = 2;
+
+// Smallest encoded element of each list, so a count can be checked against the bytes left.
+constexpr size_t k_MinConsumableSize = 8;
+constexpr size_t k_MinStringSize = 1;
+constexpr size_t k_MinHighscoreSize = 5;
+constexpr size_t k_MinMissionSize = 16;
+
+std::string FileName(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Folder(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+void ReadStrings(SaveReader& reader, std::vector<std::string>& into, const char* what)
+{
+    into.clear();
+    int32_t count = reader.ReadCount(what, k_MinStringSize);
+    for (int32_t i = 0; i < count && reader.ok(); ++i)
+        into.push_back(reader.ReadString(what));
+}
+
+void WriteStrings(SaveWriter& writer, const std::vector<std::string>& strings)
+{
+    writer.WriteInt32(static_cast<int32_t>(strings.size()));
+    for (const std::string& text : strings)
+        writer.WriteString(text);
+}
+} // namespace
+
+void PlayerData::SetFileSystem(std::shared_ptr<FileSystem> fileSystem)
+{
+    s_FileSystem = fileSystem ? std::move(fileSystem) : std::make_shared<PosixFileSystem>();
+}
+
+void PlayerData::Create()
+{
+    if (!s_Instance)
+    {
+        s_Instance = std::make_unique<PlayerData>();
+        // The character and theme catalog loads start here once the catalogs and the routine host exist.
+    }
+    PlayerData& data = *s_Instance;
+    data.saveFile = platform::Application::persistentDataPath() + "/save.bin";
+    // A backup alone means a crash between the two renames of Save: Read takes it.
+    if (fileSystem().Exists(data.saveFile) || fileSystem().Exists(data.saveFile + k_BackupSuffix))
+        data.Read();
+    else
+        NewSave();
+    data.CheckMissionsCount();
+}
+
+void PlayerData::NewSave()
+{
+    if (s_Instance)
+        s_Instance->ResetToNew();
+}
+
+void PlayerData::ResetToNew()
+{
+    characters.clear();
+    themes.clear();
+    missions.clear();
+    characterAccessories.clear();
+    consumables.clear();
+    usedTheme = 0;
+    usedCharacter = 0;
+    usedAccessory = -1;
+    coins = 0;
+    premium = 0;
+    characters.push_back("Rusty Paws");
+    themes.push_back("Day");
+    ftueLevel = 0;
+    rank = 0;
+    CheckMissionsCount();
+    Save();
+}
+
+void PlayerData::Read()
+{
+    std::string reason;
+    switch (Load(saveFile, reason))
+    {
+    case LoadResult::LOADED:
+        return;
+    case LoadResult::TOO_OLD:
+        ResetToNew();
+        // Read back what NewSave wrote; if that write failed, the reset profile in memory stands.
+        Load(saveFile, reason);
+        return;
+    case LoadResult::DAMAGED:
+    {
+        std::string damaged = saveFile + k_DamagedSuffix;
+        if (fileSystem().Rename(saveFile, damaged))
+            platform::Log::Warning(
+                fmt::format("Save file damaged ({}); set aside as {}", reason, FileName(damaged)));
+        else
+            platform::Log::Warning(fmt::format("Save file damaged ({}); could not set it aside", reason));
+        break;
+    }
+    case LoadResult::MISSING:
+        break;
+    }
+
+    std::string backup = saveFile + k_BackupSuffix;
+    switch (Load(backup, reason))
+    {
+    case LoadResult::LOADED:
+        platform::Log::Warning(fmt::format("Profile loaded from {}", FileName(backup)));
+        return;
+    case LoadResult::TOO_OLD:
+        ResetToNew();
+        Load(saveFile, reason);
+        return;
+    case LoadResult::DAMAGED:
+        platform::Log::Warning(fmt::format("Save backup damaged ({}); starting a new profile", reason));
+        break;
+    case LoadResult::MISSING:
+        break;
+    }
+    ResetToNew();
+}
+
+PlayerData::LoadResult PlayerData::Load(const std::string& path, std::string& reason)
+{
+    std::vector<uint8_t> bytes;
+    if (!fileSystem().ReadAll(path, bytes))
+        return LoadResult::MISSING;
+    SaveReader reader(bytes);
+    int32_t version = 0;
+    if (Parse(reader, version))
+        return LoadResult::LOADED;
+    if (reader.ok() && version <= 5)
+        return LoadResult::TOO_OLD;
+    reason = reader.error();
+    return LoadResult::DAMAGED;
+}
+
+bool PlayerData::Parse(SaveReader& reader, int32_t& version)
+{
+    version = reader.ReadInt32("version");
+    if (!reader.ok() || version <= 5)
+        return false;
+    version = std::min(version, s_Version);
+
+    // Read into a copy so a damaged file leaves this profile as it was; fields the version lacks keep
+    // their current values.
+    PlayerData read;
+    read.previousName = previousName;
+    read.licenceAccepted = licenceAccepted;
+    read.tutorialDone = tutorialDone;
+    read.masterVolume = masterVolume;
+    read.musicVolume = musicVolume;
+    read.masterSFXVolume = masterSFXVolume;
+    read.ftueLevel = ftueLevel;
+    read.rank = rank;
+
+    read.coins = reader.ReadInt32("coins");
+
+    int32_t consumableCount = reader.ReadCount("power-ups", k_MinConsumableSize);
+    for (int32_t i = 0; i < consumableCount && reader.ok(); ++i)
+    {
+        size_t at = reader.position();
+        auto type = static_cast<ConsumableType>(reader.ReadInt32("power-up kind"));
+        int32_t count = reader.ReadInt32("power-up count");
+        if (reader.ok() && !read.consumables.emplace(type, count).second)
+            reader.Fail(fmt::format("power-up kind {} listed twice", static_cast<int32_t>(type)), at);
+    }
+
+    ReadStrings(reader, read.characters, "characters");
+    if (version <= 10)
+    {
+        for (std::string& name : read.characters)
+            ReplaceAll(name, "Racoon", "Raccoon");
+    }
+    read.usedCharacter = reader.ReadInt32("usedCharacter");
+    ReadStrings(reader, read.characterAccessories, "characterAccessories");
+    ReadStrings(reader, read.themes, "themes");
+    read.usedTheme = reader.ReadInt32("usedTheme");
+    read.premium = reader.ReadInt32("premium");
+
+    int32_t scoreCount = reader.ReadCount("highscores", k_MinHighscoreSize);
+    for (int32_t i = 0; i < scoreCount && reader.ok(); ++i)
+    {
+        HighscoreEntry entry;
+        entry.name = reader.ReadString("highscore name");
+        entry.score = reader.ReadInt32("highscore score");
+        read.highscores.push_back(std::move(entry));
+    }
+
+    int32_t missionCount = reader.ReadCount("missions", k_MinMissionSize);
+    for (int32_t i = 0; i < missionCount && reader.ok(); ++i)
+    {
+        size_t at = reader.position();
+        int32_t kind = reader.ReadInt32("mission kind");
+        auto mission = MissionBase::GetNewMissionFromType(static_cast<MissionBase::MissionType>(kind));
+        if (!reader.ok())
+            break;
+        if (!mission)
+        {
+            reader.Fail(fmt::format("mission kind {} outside 0 to 4", kind), at);
+            break;
+        }
+        mission->Deserialize(reader);
+        read.missions.push_back(std::move(mission));
+    }
+
+    if (version >= 7)
+        read.previousName = reader.ReadString("previousName");
+    if (version >= 8)
+        read.licenceAccepted = reader.ReadBool("licenceAccepted");
+    if (version >= 9)
+    {
+        read.masterVolume = reader.ReadFloat("masterVolume");
+        read.musicVolume = reader.ReadFloat("musicVolume");
+        read.masterSFXVolume = reader.ReadFloat("masterSFXVolume");
+    }
+    if (version >= 10)
+    {
+        read.ftueLevel = reader.ReadInt32("ftueLevel");
+        read.rank = reader.ReadInt32("rank");
+    }
+    if (version >= 12)
+        read.tutorialDone = reader.ReadBool("tutorialDone");
+    if (!reader.ok())
+        return false;
+
+    // The file holds neither the path nor the accessory choice.
+    read.saveFile = std::move(saveFile);
+    read.usedAccessory = usedAccessory;
+    *this = std::move(read);
+    return true;
+}
+
+std::vector<uint8_t> PlayerData::Encode() const
+{
+    SaveWriter writer;
+    writer.WriteInt32(s_Version);
+    writer.WriteInt32(coins);
+    writer.WriteInt32(static_cast<int32_t>(consumables.size()));
+    for (const auto& [type, count] : consumables)
+    {
+        writer.WriteInt32(static_cast<int32_t>(type));
+        writer.WriteInt32(count);
+    }
+    WriteStrings(writer, characters);
+    writer.WriteInt32(usedCharacter);
+    WriteStrings(writer, characterAccessories);
+    WriteStrings(writer, themes);
+    writer.WriteInt32(usedTheme);
+    writer.WriteInt32(premium);
+    writer.WriteInt32(static_cast<int32_t>(highscores.size()));
+    for (const HighscoreEntry& entry : highscores)
+    {
+        writer.WriteString(entry.name);
+        writer.WriteInt32(entry.score);
+    }
+    writer.WriteInt32(static_cast<int32_t>(missions.size()));
+    for (const auto& mission : missions)
+    {
+        writer.WriteInt32(static_cast<int32_t>(mission->GetMissionType()));
+        mission->Serialize(writer);
+    }
+    writer.WriteString(previousName);
+    writer.WriteBool(licenceAccepted);
+    writer.WriteFloat(masterVolume);
+    writer.WriteFloat(musicVolume);
+    writer.WriteFloat(masterSFXVolume);
+    writer.WriteInt32(ftueLevel);
+    writer.WriteInt32(rank);
+    writer.WriteBool(tutorialDone);
+    return writer.bytes();
+}
+
+bool PlayerData::Save()
+{
+    FileSystem& fs = fileSystem();
+    const std::string temp = saveFile + k_TempSuffix;
+    const std::string backup = saveFile + k_BackupSuffix;
+    auto fail = [&](const std::string& what)
+    {
+        platform::Log::Warning(fmt::format("Save failed ({}); {} is unchanged", what, FileName(saveFile)));
+        return false;
+    };
+
+    // The new content is complete on storage before save.bin is touched, so a crash at any step
+    // leaves either the old file (as save.bin or save.bin.bak) or the new one.
+    std::vector<uint8_t> bytes = Encode();
+    FileSystem::Handle file = fs.OpenForWrite(temp);
+    if (file == FileSystem::k_NoHandle)
+        return fail("could not create " + FileName(temp));
+    bool written = fs.Write(file, bytes) && fs.Sync(file);
+    bool closed = fs.Close(file);
+    if (!written || !closed)
+    {
+        fs.Remove(temp);
+        return fail("could not write " + FileName(temp));
+    }
+    bool hadFile = fs.Exists(saveFile);
+    if (hadFile && !fs.Rename(saveFile, backup))
+    {
+        fs.Remove(temp);
+        return fail("could not keep the previous file as " + FileName(backup));
+    }
+    if (!fs.Rename(temp, saveFile))
+    {
+        if (hadFile)
+            fs.Rename(backup, saveFile);
+        return fail("could not replace it with " + FileName(temp));
+    }
+    if (!fs.SyncFolder(Folder(saveFile)))
+    {
+        platform::Log::Warning(fmt::format("Saved {}, but could not flush its folder", FileName(saveFile)));
+        return false;
+    }
+    return true;
+}
+
+void PlayerData::Consume(ConsumableType type)
+{
+    auto found = consumables.find(type);
+    if (found == consumables.end())
+        return;
+    if (--found->second <= 0)
+        consumables.erase(found);
+    Save();
+}
+
+void PlayerData::Add(ConsumableType type)
+{
+    consumables[type] += 1;
+    Save();
+}
+
+void PlayerData::CheckMissionsCount()
+{
+    while (missions.size() < k_MissionCount)
+        AddMission();
+}
+
+void PlayerData::AddMission()
+{
+    auto type = static_cast<MissionBase::MissionType>(
+        platform::Random::Range(0, static_cast<int>(MissionBase::MissionType::MAX)));
+    std::unique_ptr<MissionBase> mission = MissionBase::GetNewMissionFromType(type);
+    mission->Created();
+    missions.push_back(std::move(mission));
+}
+
+void PlayerData::StartRunMissions(TrackManager& manager)
+{
+    for (const auto& mission : missions)
+        mission->RunStart(manager);
+}
+
+void PlayerData::UpdateMissions(TrackManager& manager)
+{
+    for (const auto& mission : missions)
+        mission->Update(manager);
+}
+
+bool PlayerData::AnyMissionComplete() const
+{
+    return std::any_of(missions.begin(), missions.end(),
+                       [](const auto& mission) { return mission->isComplete(); });
+}
+
+void PlayerData::ClaimMission(const MissionBase& mission)
+{
+    auto found = std::find_if(missions.begin(), missions.end(),
+                              [&](const auto& owned) { return owned.get() == &mission; });
+    // Only a mission the profile holds can pay.
+    if (found == missions.end())
+        return;
+    premium += (*found)->reward;
+    missions.erase(found);
+    CheckMissionsCount();
+    Save();
+}
+
+int PlayerData::GetScorePlace(int32_t score) const
+{
+    int lower = 0;
+    int upper = static_cast<int>(highscores.size()) - 1;
+    while (lower <= upper)
+    {
+        int probe = lower + (upper - lower) / 2;
+        int32_t probed = highscores[static_cast<size_t>(probe)].score;
+        if (probed == score)
+            return probe;
+        if (probed > score)
+            lower = probe + 1;
+        else
+            upper = probe - 1;
+    }
+    return lower;
+}
+
+void PlayerData::InsertScore(int32_t score, const std::string& name)
+{
+    highscores.insert(highscores.begin() + GetScorePlace(score), HighscoreEntry{name, score});
+    while (highscores.size() > k_MaxHighscores)
+        highscores.pop_back();
+}
+
+} // namespace game
