@@ -1,0 +1,129 @@
+#include "support/RunGame.h"
+#include "support/TempDir.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace
+{
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Just enough of a JSON reader to tell a well-formed document from a broken one.
+bool SkipValue(const std::string& s, size_t& i);
+void SkipSpace(const std::string& s, size_t& i)
+{
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
+        ++i;
+}
+bool SkipString(const std::string& s, size_t& i)
+{
+    if (s[i] != '"')
+        return false;
+    for (++i; i < s.size(); ++i)
+    {
+        if (s[i] == '\\')
+            ++i;
+        else if (s[i] == '"')
+            return ++i, true;
+        else if (static_cast<unsigned char>(s[i]) < 0x20)
+            return false;
+    }
+    return false;
+}
+bool SkipValue(const std::string& s, size_t& i)
+{
+    SkipSpace(s, i);
+    if (i >= s.size())
+        return false;
+    char c = s[i];
+    if (c == '"')
+        return SkipString(s, i);
+    if (c == '{' || c == '[')
+    {
+        char close = c == '{' ? '}' : ']';
+        ++i;
+        SkipSpace(s, i);
+        if (s[i] == close)
+            return ++i, true;
+        for (;;)
+        {
+            if (c == '{')
+            {
+                SkipSpace(s, i);
+                if (!SkipString(s, i))
+                    return false;
+                SkipSpace(s, i);
+                if (s[i++] != ':')
+                    return false;
+            }
+            if (!SkipValue(s, i))
+                return false;
+            SkipSpace(s, i);
+            if (s[i] == ',')
+                ++i;
+            else if (s[i] == close)
+                return ++i, true;
+            else
+                return false;
+        }
+    }
+    size_t start = i;
+    while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '-' || s[i] == '.' || s[i] == '+'))
+        ++i;
+    return i > start;
+}
+bool IsJson(const std::string& text)
+{
+    size_t i = 0;
+    if (!SkipValue(text, i))
+        return false;
+    SkipSpace(text, i);
+    return i == text.size();
+}
+} // namespace
+
+TEST(HeadlessApp, RunsAFixedNumberOfFramesAndPrintsTheFigures)
+{
+    TempDir dir;
+    std::string dump = dir.path() + "/dump.json";
+    GameRun run = RunGame("--headless --scene engine-test --frames 300 --stats --data-dir '" + dir.path() +
+                          "' --dump '" + dump + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(StatValue(run.output, "frames"), 300.0);
+    for (const char* figure : {"frame_ms_median", "frame_ms_p99", "fps", "heap_allocs_per_frame", "peak_rss_mb"})
+        EXPECT_GE(StatValue(run.output, figure), 0.0) << figure;
+    std::string json = ReadFile(dump);
+    EXPECT_TRUE(IsJson(json)) << json;
+    EXPECT_NE(json.find("\"Turntable 0\""), std::string::npos);
+    EXPECT_NE(json.find("\"Turntable 0/Marble\""), std::string::npos);
+}
+
+TEST(HeadlessApp, BadOptionsGiveUsageAndStatusTwo)
+{
+    for (const char* arguments : {"--frames", "--frames -3", "--seed x", "--bogus", "--seconds nan"})
+    {
+        GameRun run = RunGame(std::string("--headless ") + arguments);
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_NE(run.output.find("usage:"), std::string::npos) << arguments;
+    }
+}
+
+TEST(HeadlessApp, MalformedScriptLinesAreNamedAndGiveStatusThree)
+{
+    TempDir dir;
+    std::string script = dir.path() + "/script.txt";
+    std::ofstream(script) << "# a comment\n5 swipe left\nx tap Button\n7 jump\n9 swipe sideways\n";
+    GameRun run = RunGame("--headless --scene engine-test --frames 20 --data-dir '" + dir.path() + "' --script '" +
+                          script + "'");
+    EXPECT_EQ(run.status, 3) << run.output;
+    for (const char* line : {"Script line 3", "Script line 4", "Script line 5"})
+        EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+    EXPECT_EQ(run.output.find("Script line 2"), std::string::npos) << "a good line is not an error";
+}
