@@ -29,8 +29,9 @@ struct PreciseRay
     glm::dvec3 direction{0.0, 0.0, 1.0}; // unit length
 };
 
-// Normalised in double; entries within rounding of 0 or ±1 are snapped, so quarter and half turns,
-// which a float quaternion cannot hold exactly, still give boxes whose faces line up exactly.
+// Normalised in double, so quarter and half turns, which a float quaternion cannot hold exactly, come
+// out within double rounding; entries that close to 0 or ±1 are snapped so turned faces are exactly
+// parallel to the world axes, not nearly.
 glm::dmat3 RotationMatrix(const glm::quat& rotation);
 
 PreciseBox ToPrecise(const Obb& box);
