@@ -142,7 +142,8 @@ Mesh MeshBuilder::Flatten(const Mesh& mesh)
         glm::vec3 a = mesh.positions[tri[0]], b = mesh.positions[tri[1]], c = mesh.positions[tri[2]];
         glm::vec3 n = glm::cross(b - a, c - a);
         float len = glm::length(n);
-        if (len < 1e-10f)
+        // Relative test: rounding leaves slivers with a tiny but non-zero area and a random normal.
+        if (len <= 1e-6f * glm::length(b - a) * glm::length(c - a) || len < 1e-12f)
             continue;
         n /= len;
         for (int k = 0; k < 3; ++k)
@@ -258,6 +259,8 @@ Mesh MeshBuilder::Sphere(float radius, int segments, int rings, Color color)
     rings = std::max(2, rings);
     Shape shape;
     shape.Grid(segments, rings, [&](int i, int j) {
+        if (j == 0 || j == rings)
+            return glm::vec3(0, j == 0 ? radius : -radius, 0); // exact poles, so their slivers drop out
         float theta = float(j) / float(rings) * k_Pi;
         float phi = float(i) / float(segments) * 2.0f * k_Pi;
         return radius * glm::vec3(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
