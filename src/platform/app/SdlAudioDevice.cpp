@@ -29,15 +29,19 @@ bool SdlAudioDevice::Open(Source source)
     Close();
     SetSource(std::move(source));
     m_Dummy = false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !OpenDevice())
+    m_Subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!m_Subsystem || !OpenDevice())
     {
         Log::Warning(std::string("SdlAudioDevice: no sound device (") + SDL_GetError() + "), playing silently");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !OpenDevice())
+        // Named directly, so an SDL_AUDIODRIVER setting cannot send us back to the failed driver.
+        SDL_AudioQuit();
+        if (SDL_AudioInit("dummy") != 0 || !OpenDevice())
         {
             Log::Error(std::string("SdlAudioDevice: even the dummy driver failed: ") + SDL_GetError());
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            SDL_AudioQuit();
+            if (m_Subsystem)
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            m_Subsystem = false;
             return false;
         }
         m_Dummy = true;
@@ -52,7 +56,11 @@ void SdlAudioDevice::Close()
         return;
     SDL_CloseAudioDevice(m_Device);
     m_Device = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (m_Subsystem)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    else
+        SDL_AudioQuit();
+    m_Subsystem = false;
 }
 
 void SdlAudioDevice::SetSource(Source source)

@@ -37,6 +37,7 @@ private:
 
     uint32_t m_Device = 0;
     bool m_Dummy = false;
+    bool m_Subsystem = false; // SDL's audio subsystem was started through SDL_InitSubSystem
     std::mutex m_Lock;
     Source m_Source;
 };
