@@ -1,0 +1,89 @@
+#include "platform/app/SdlAudioDevice.h"
+
+#include "platform/core/Log.h"
+
+#include <SDL.h>
+#include <algorithm>
+
+namespace platform
+{
+
+SdlAudioDevice::~SdlAudioDevice() { Close(); }
+
+bool SdlAudioDevice::OpenDevice()
+{
+    SDL_AudioSpec want{};
+    want.freq = k_SampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = k_Channels;
+    want.samples = 1024;
+    want.callback = &SdlAudioDevice::Callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    m_Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    return m_Device != 0;
+}
+
+bool SdlAudioDevice::Open(Source source)
+{
+    Close();
+    SetSource(std::move(source));
+    m_Dummy = false;
+    m_Subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!m_Subsystem || !OpenDevice())
+    {
+        Log::Warning(std::string("SdlAudioDevice: no sound device (") + SDL_GetError() + "), playing silently");
+        // Named directly, so an SDL_AUDIODRIVER setting cannot send us back to the failed driver.
+        SDL_AudioQuit();
+        if (SDL_AudioInit("dummy") != 0 || !OpenDevice())
+        {
+            Log::Error(std::string("SdlAudioDevice: even the dummy driver failed: ") + SDL_GetError());
+            SDL_AudioQuit();
+            if (m_Subsystem)
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            m_Subsystem = false;
+            return false;
+        }
+        m_Dummy = true;
+    }
+    SDL_PauseAudioDevice(m_Device, 0);
+    return true;
+}
+
+void SdlAudioDevice::Close()
+{
+    if (!m_Device)
+        return;
+    SDL_CloseAudioDevice(m_Device);
+    m_Device = 0;
+    if (m_Subsystem)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    else
+        SDL_AudioQuit();
+    m_Subsystem = false;
+}
+
+void SdlAudioDevice::SetSource(Source source)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_Source = std::move(source);
+}
+
+void SdlAudioDevice::SetPaused(bool paused)
+{
+    if (m_Device)
+        SDL_PauseAudioDevice(m_Device, paused ? 1 : 0);
+}
+
+void SdlAudioDevice::Callback(void* self, uint8_t* stream, int bytes)
+{
+    auto* device = static_cast<SdlAudioDevice*>(self);
+    float* out = reinterpret_cast<float*>(stream);
+    int frames = bytes / static_cast<int>(sizeof(float) * k_Channels);
+    std::fill(out, out + frames * k_Channels, 0.0f);
+    std::lock_guard<std::mutex> guard(device->m_Lock);
+    if (device->m_Source)
+        device->m_Source(out, frames);
+}
+
+} // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <mutex>
+
+namespace platform
+{
+
+// The sound card through SDL: stereo float samples at 44100 Hz pulled from a callback. With no
+// device it falls back to SDL's "dummy" driver, so the game runs on silently.
+class SdlAudioDevice
+{
+public:
+    static constexpr int k_SampleRate = 44100;
+    static constexpr int k_Channels = 2;
+
+    // Fills frames interleaved stereo frames (2 * frames floats), on the audio thread.
+    using Source = std::function<void(float* out, int frames)>;
+
+    SdlAudioDevice() = default;
+    SdlAudioDevice(const SdlAudioDevice&) = delete;
+    SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+    ~SdlAudioDevice();
+
+    // Opens and starts the device. False only when even the dummy driver fails.
+    bool Open(Source source);
+    void Close();
+    // Replaces the source; safe while the device plays.
+    void SetSource(Source source);
+    void SetPaused(bool paused);
+    bool isOpen() const { return m_Device != 0; }
+    bool usesDummyDriver() const { return m_Dummy; }
+
+private:
+    static void Callback(void* self, uint8_t* stream, int bytes);
+    bool OpenDevice();
+
+    uint32_t m_Device = 0;
+    bool m_Dummy = false;
+    bool m_Subsystem = false; // SDL's audio subsystem was started through SDL_InitSubSystem
+    std::mutex m_Lock;
+    Source m_Source;
+};
+
+} // namespace platform

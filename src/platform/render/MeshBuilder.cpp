@@ -1,0 +1,403 @@
+#include "platform/render/MeshBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
+
+namespace platform
+{
+
+namespace
+{
+constexpr float k_Pi = 3.14159265358979f;
+
+// Indexed geometry before flattening; colours come per vertex from a function of position.
+struct Shape
+{
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec2> uvs;
+    std::vector<uint32_t> indices;
+
+    uint32_t Add(glm::vec3 p, glm::vec2 uv)
+    {
+        positions.push_back(p);
+        uvs.push_back(uv);
+        return static_cast<uint32_t>(positions.size() - 1);
+    }
+    void Triangle(uint32_t a, uint32_t b, uint32_t c) { indices.insert(indices.end(), {a, b, c}); }
+    // Corners in order; the face normal follows cross(b - a, c - a).
+    void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d)
+    {
+        Triangle(a, b, c);
+        Triangle(a, c, d);
+    }
+    // A (cols+1) x (rows+1) vertex grid; quads run (i,j) (i+1,j) (i+1,j+1) (i,j+1).
+    void Grid(int cols, int rows, const std::function<glm::vec3(int, int)>& at)
+    {
+        uint32_t base = static_cast<uint32_t>(positions.size());
+        for (int j = 0; j <= rows; ++j)
+            for (int i = 0; i <= cols; ++i)
+                Add(at(i, j), glm::vec2(float(i) / float(cols), float(j) / float(rows)));
+        auto idx = [&](int i, int j) { return base + static_cast<uint32_t>(j * (cols + 1) + i); };
+        for (int j = 0; j < rows; ++j)
+            for (int i = 0; i < cols; ++i)
+                Quad(idx(i, j), idx(i + 1, j), idx(i + 1, j + 1), idx(i, j + 1));
+    }
+};
+
+Mesh Flat(const Shape& shape, const std::function<Color(glm::vec3)>& colorAt)
+{
+    Mesh mesh;
+    mesh.positions = shape.positions;
+    mesh.uvs = shape.uvs;
+    mesh.indices = shape.indices;
+    mesh.normals.assign(mesh.positions.size(), glm::vec3(0, 1, 0));
+    mesh.colors.reserve(mesh.positions.size());
+    for (const auto& p : mesh.positions)
+        mesh.colors.push_back(colorAt(p));
+    return MeshBuilder::Flatten(mesh);
+}
+
+Mesh Flat(const Shape& shape, Color color)
+{
+    return Flat(shape, [color](glm::vec3) { return color; });
+}
+
+// Signed area of a polygon; positive when counter-clockwise (x right, y up).
+float SignedArea(const std::vector<glm::vec2>& poly)
+{
+    float area = 0.0f;
+    for (size_t i = 0; i < poly.size(); ++i)
+    {
+        const auto& a = poly[i];
+        const auto& b = poly[(i + 1) % poly.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    return area * 0.5f;
+}
+
+float Cross2(glm::vec2 a, glm::vec2 b, glm::vec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+
+bool InTriangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c)
+{
+    return Cross2(a, b, p) >= 0 && Cross2(b, c, p) >= 0 && Cross2(c, a, p) >= 0;
+}
+
+// Ear clipping of a counter-clockwise simple polygon into index triples.
+std::vector<uint32_t> Triangulate(const std::vector<glm::vec2>& poly)
+{
+    std::vector<uint32_t> out;
+    std::vector<uint32_t> left(poly.size());
+    for (size_t i = 0; i < poly.size(); ++i)
+        left[i] = static_cast<uint32_t>(i);
+    size_t guard = 0;
+    while (left.size() > 3 && guard < poly.size() * poly.size())
+    {
+        ++guard;
+        bool clipped = false;
+        for (size_t i = 0; i < left.size(); ++i)
+        {
+            uint32_t ia = left[(i + left.size() - 1) % left.size()], ib = left[i], ic = left[(i + 1) % left.size()];
+            glm::vec2 a = poly[ia], b = poly[ib], c = poly[ic];
+            if (Cross2(a, b, c) <= 0)
+                continue; // reflex or collinear corner
+            bool blocked = false;
+            for (uint32_t other : left)
+                if (other != ia && other != ib && other != ic && poly[other] != a && poly[other] != b &&
+                    poly[other] != c && InTriangle(poly[other], a, b, c))
+                {
+                    blocked = true;
+                    break;
+                }
+            if (blocked)
+                continue;
+            out.insert(out.end(), {ia, ib, ic});
+            left.erase(left.begin() + static_cast<long>(i));
+            clipped = true;
+            break;
+        }
+        if (!clipped)
+            break; // self-intersecting or fully collinear rest: fan it below
+    }
+    for (size_t i = 1; i + 1 < left.size(); ++i)
+        out.insert(out.end(), {left[0], left[i], left[i + 1]});
+    return out;
+}
+} // namespace
+
+Mesh MeshBuilder::Flatten(const Mesh& mesh)
+{
+    Mesh out;
+    out.positions.reserve(mesh.indices.size());
+    out.normals.reserve(mesh.indices.size());
+    out.colors.reserve(mesh.indices.size());
+    out.uvs.reserve(mesh.indices.size());
+    out.indices.reserve(mesh.indices.size());
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
+    {
+        const uint32_t* tri = &mesh.indices[t];
+        glm::vec3 a = mesh.positions[tri[0]], b = mesh.positions[tri[1]], c = mesh.positions[tri[2]];
+        glm::vec3 n = glm::cross(b - a, c - a);
+        float len = glm::length(n);
+        // Relative test: rounding leaves slivers with a tiny but non-zero area and a random normal.
+        if (len <= 1e-6f * glm::length(b - a) * glm::length(c - a) || len < 1e-12f)
+            continue;
+        n /= len;
+        for (int k = 0; k < 3; ++k)
+        {
+            uint32_t i = tri[k];
+            out.indices.push_back(static_cast<uint32_t>(out.positions.size()));
+            out.positions.push_back(mesh.positions[i]);
+            out.normals.push_back(n);
+            out.colors.push_back(i < mesh.colors.size() ? mesh.colors[i] : Color::White());
+            out.uvs.push_back(i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f));
+        }
+    }
+    return out;
+}
+
+Mesh MeshBuilder::Box(glm::vec3 size, Color color) { return RoundedBox(size, 0.0f, 1, color); }
+
+Mesh MeshBuilder::RoundedBox(glm::vec3 size, float radius, int segments, Color color)
+{
+    glm::vec3 half = glm::abs(size) * 0.5f;
+    float r = std::clamp(radius, 0.0f, std::min({half.x, half.y, half.z}));
+    int steps = r > 0.0f ? std::max(1, segments) : 0;
+    glm::vec3 inner = half - glm::vec3(r);
+
+    // Coordinates along one axis: the bevel band in equal angles, the flat middle as one span.
+    auto coords = [&](float h, float e) {
+        std::vector<float> c;
+        for (int k = steps; k >= 1; --k)
+            c.push_back(-(e + r * std::tan(float(k) / float(steps) * k_Pi * 0.25f)));
+        c.push_back(-e);
+        c.push_back(e);
+        for (int k = 1; k <= steps; ++k)
+            c.push_back(e + r * std::tan(float(k) / float(steps) * k_Pi * 0.25f));
+        if (steps == 0)
+        {
+            c.front() = -h;
+            c.back() = h;
+        }
+        return c;
+    };
+    struct Face
+    {
+        int n, u, v;
+        float sign;
+    };
+    // cross(u, v) points along the face normal, so the quads face outwards.
+    const Face faces[6] = {{0, 1, 2, 1}, {0, 2, 1, -1}, {1, 2, 0, 1}, {1, 0, 2, -1}, {2, 0, 1, 1}, {2, 1, 0, -1}};
+    Shape shape;
+    for (const Face& f : faces)
+    {
+        std::vector<float> cu = coords(half[f.u], inner[f.u]);
+        std::vector<float> cv = coords(half[f.v], inner[f.v]);
+        int nu = static_cast<int>(cu.size()) - 1, nv = static_cast<int>(cv.size()) - 1;
+        shape.Grid(nu, nv, [&](int i, int j) {
+            glm::vec3 q(0.0f);
+            q[f.n] = f.sign * half[f.n];
+            q[f.u] = cu[i];
+            q[f.v] = cv[j];
+            if (r <= 0.0f)
+                return q;
+            glm::vec3 c = glm::clamp(q, -inner, inner);
+            glm::vec3 d = q - c;
+            float len = glm::length(d);
+            return len > 1e-7f ? c + d / len * r : q;
+        });
+    }
+    return Flat(shape, color);
+}
+
+Mesh MeshBuilder::Cylinder(float bottomRadius, float topRadius, float height, int segments, Color color)
+{
+    segments = std::max(3, segments);
+    float h = height * 0.5f;
+    Shape shape;
+    auto ring = [&](int i, float radius, float y) {
+        float phi = float(i) / float(segments) * 2.0f * k_Pi;
+        return glm::vec3(radius * std::cos(phi), y, radius * std::sin(phi));
+    };
+    shape.Grid(segments, 1, [&](int i, int j) { return j == 0 ? ring(i, topRadius, h) : ring(i, bottomRadius, -h); });
+    uint32_t top = shape.Add(glm::vec3(0, h, 0), glm::vec2(0.5f));
+    uint32_t bottom = shape.Add(glm::vec3(0, -h, 0), glm::vec2(0.5f));
+    for (int i = 0; i < segments; ++i)
+    {
+        if (topRadius > 0.0f)
+        {
+            uint32_t a = shape.Add(ring(i, topRadius, h), glm::vec2(0.0f));
+            uint32_t b = shape.Add(ring(i + 1, topRadius, h), glm::vec2(0.0f));
+            shape.Triangle(top, b, a);
+        }
+        if (bottomRadius > 0.0f)
+        {
+            uint32_t a = shape.Add(ring(i, bottomRadius, -h), glm::vec2(0.0f));
+            uint32_t b = shape.Add(ring(i + 1, bottomRadius, -h), glm::vec2(0.0f));
+            shape.Triangle(bottom, a, b);
+        }
+    }
+    return Flat(shape, color);
+}
+
+Mesh MeshBuilder::Cylinder(float radius, float height, int segments, Color color)
+{
+    return Cylinder(radius, radius, height, segments, color);
+}
+
+Mesh MeshBuilder::Cone(float radius, float height, int segments, Color color)
+{
+    return Cylinder(radius, 0.0f, height, segments, color);
+}
+
+Mesh MeshBuilder::Sphere(float radius, int segments, int rings, Color color)
+{
+    segments = std::max(3, segments);
+    rings = std::max(2, rings);
+    Shape shape;
+    shape.Grid(segments, rings, [&](int i, int j) {
+        if (j == 0 || j == rings)
+            return glm::vec3(0, j == 0 ? radius : -radius, 0); // exact poles, so their slivers drop out
+        float theta = float(j) / float(rings) * k_Pi;
+        float phi = float(i) / float(segments) * 2.0f * k_Pi;
+        return radius * glm::vec3(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+    });
+    return Flat(shape, color);
+}
+
+Mesh MeshBuilder::Torus(float ringRadius, float tubeRadius, int ringSegments, int tubeSegments, Color color)
+{
+    ringSegments = std::max(3, ringSegments);
+    tubeSegments = std::max(3, tubeSegments);
+    Shape shape;
+    shape.Grid(ringSegments, tubeSegments, [&](int i, int j) {
+        float phi = float(i) / float(ringSegments) * 2.0f * k_Pi;
+        float theta = -float(j) / float(tubeSegments) * 2.0f * k_Pi;
+        glm::vec3 radial(std::cos(phi), 0.0f, std::sin(phi));
+        return (ringRadius + tubeRadius * std::cos(theta)) * radial + glm::vec3(0, tubeRadius * std::sin(theta), 0);
+    });
+    return Flat(shape, color);
+}
+
+Mesh MeshBuilder::Extrude(const std::vector<glm::vec2>& outline, float depth, Color color)
+{
+    std::vector<glm::vec2> poly = outline;
+    if (poly.size() > 1 && poly.front() == poly.back())
+        poly.pop_back();
+    if (poly.size() < 3)
+        return Mesh();
+    if (SignedArea(poly) < 0)
+        std::reverse(poly.begin(), poly.end());
+    float h = depth * 0.5f;
+    Shape shape;
+    for (size_t i = 0; i < poly.size(); ++i)
+    {
+        glm::vec2 p = poly[i], q = poly[(i + 1) % poly.size()];
+        uint32_t a = shape.Add(glm::vec3(p, -h), glm::vec2(0, 0));
+        uint32_t b = shape.Add(glm::vec3(q, -h), glm::vec2(1, 0));
+        uint32_t c = shape.Add(glm::vec3(q, h), glm::vec2(1, 1));
+        uint32_t d = shape.Add(glm::vec3(p, h), glm::vec2(0, 1));
+        shape.Quad(a, b, c, d);
+    }
+    std::vector<uint32_t> tris = Triangulate(poly);
+    uint32_t front = static_cast<uint32_t>(shape.positions.size());
+    for (auto p : poly)
+        shape.Add(glm::vec3(p, -h), p);
+    uint32_t back = static_cast<uint32_t>(shape.positions.size());
+    for (auto p : poly)
+        shape.Add(glm::vec3(p, h), p);
+    for (size_t t = 0; t < tris.size(); t += 3)
+    {
+        shape.Triangle(back + tris[t], back + tris[t + 1], back + tris[t + 2]);
+        shape.Triangle(front + tris[t], front + tris[t + 2], front + tris[t + 1]);
+    }
+    return Flat(shape, color);
+}
+
+Mesh MeshBuilder::Plane(glm::vec2 size, Color color)
+{
+    Shape shape;
+    glm::vec2 h = size * 0.5f;
+    uint32_t a = shape.Add(glm::vec3(-h.x, 0, -h.y), glm::vec2(0, 0));
+    uint32_t b = shape.Add(glm::vec3(-h.x, 0, h.y), glm::vec2(0, 1));
+    uint32_t c = shape.Add(glm::vec3(h.x, 0, h.y), glm::vec2(1, 1));
+    uint32_t d = shape.Add(glm::vec3(h.x, 0, -h.y), glm::vec2(1, 0));
+    shape.Quad(a, b, c, d);
+    return Flat(shape, color);
+}
+
+Mesh MeshBuilder::SkyDome(float radius, Color top, Color horizon, Color bottom, int segments)
+{
+    Mesh mesh = Sphere(radius, segments, std::max(4, segments / 2), Color::White());
+    // Inside out: reverse the winding and the normals.
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
+        std::swap(mesh.indices[t + 1], mesh.indices[t + 2]);
+    for (auto& n : mesh.normals)
+        n = -n;
+    for (size_t i = 0; i < mesh.positions.size(); ++i)
+    {
+        float y = mesh.positions[i].y / radius;
+        mesh.colors[i] = y >= 0 ? Color::Lerp(horizon, top, std::sqrt(y)) : Color::Lerp(horizon, bottom, std::sqrt(-y));
+    }
+    return mesh;
+}
+
+void MeshBuilder::Append(Mesh& into, const Mesh& part, const glm::mat4& transform)
+{
+    glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(transform));
+    bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
+    uint32_t base = static_cast<uint32_t>(into.positions.size());
+    for (size_t i = 0; i < part.positions.size(); ++i)
+    {
+        into.positions.push_back(glm::vec3(transform * glm::vec4(part.positions[i], 1.0f)));
+        glm::vec3 n = i < part.normals.size() ? normalMatrix * part.normals[i] : glm::vec3(0, 1, 0);
+        float len = glm::length(n);
+        into.normals.push_back(len > 1e-12f ? n / len : glm::vec3(0, 1, 0));
+        into.colors.push_back(i < part.colors.size() ? part.colors[i] : Color::White());
+        into.uvs.push_back(i < part.uvs.size() ? part.uvs[i] : glm::vec2(0.0f));
+    }
+    for (size_t t = 0; t + 2 < part.indices.size(); t += 3)
+    {
+        into.indices.push_back(base + part.indices[t]);
+        into.indices.push_back(base + part.indices[t + (mirrored ? 2 : 1)]);
+        into.indices.push_back(base + part.indices[t + (mirrored ? 1 : 2)]);
+    }
+    ++into.revision;
+}
+
+Mesh MeshBuilder::Combine(std::initializer_list<Part> parts)
+{
+    Mesh out;
+    for (const Part& p : parts)
+        Append(out, p.mesh, p.transform);
+    out.revision = 0;
+    return out;
+}
+
+Mesh MeshBuilder::Transformed(const Mesh& mesh, const glm::mat4& transform)
+{
+    Mesh out;
+    Append(out, mesh, transform);
+    out.revision = 0;
+    return out;
+}
+
+Mesh MeshBuilder::Recolored(const Mesh& mesh, Color color)
+{
+    Mesh out = mesh;
+    std::fill(out.colors.begin(), out.colors.end(), color);
+    return out;
+}
+
+glm::mat4 MeshBuilder::Trs(glm::vec3 position, glm::vec3 eulerDegrees, glm::vec3 scale)
+{
+    glm::vec3 rad = glm::radians(eulerDegrees);
+    glm::quat q = glm::angleAxis(rad.y, glm::vec3(0, 1, 0)) * glm::angleAxis(rad.x, glm::vec3(1, 0, 0)) *
+                  glm::angleAxis(rad.z, glm::vec3(0, 0, 1));
+    return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(q) * glm::scale(glm::mat4(1.0f), scale);
+}
+
+} // namespace platform

@@ -1,0 +1,51 @@
+#pragma once
+#include "platform/render/Mesh.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <initializer_list>
+#include <vector>
+
+namespace platform
+{
+
+// Procedural low-poly meshes, centred on the origin, flat-shaded, one colour each; models are
+// built by combining transformed parts. Axes: +x right, +y up, +z forward.
+class MeshBuilder
+{
+public:
+    static Mesh Box(glm::vec3 size, Color color);
+    // radius is clamped to half the smallest side; segments are bevel steps per half corner.
+    static Mesh RoundedBox(glm::vec3 size, float radius, int segments, Color color);
+    // Along y; different radii give a tapered cylinder.
+    static Mesh Cylinder(float bottomRadius, float topRadius, float height, int segments, Color color);
+    static Mesh Cylinder(float radius, float height, int segments, Color color);
+    // Base at -height/2, apex at +height/2.
+    static Mesh Cone(float radius, float height, int segments, Color color);
+    static Mesh Sphere(float radius, int segments, int rings, Color color);
+    // The ring lies in the xz plane around the y axis.
+    static Mesh Torus(float ringRadius, float tubeRadius, int ringSegments, int tubeSegments, Color color);
+    // A simple polygon in the xy plane (either winding, may be concave) extruded along z.
+    static Mesh Extrude(const std::vector<glm::vec2>& outline, float depth, Color color);
+    // Facing +y, size along x and z.
+    static Mesh Plane(glm::vec2 size, Color color);
+    // A sphere seen from inside, coloured from top through horizon to bottom.
+    static Mesh SkyDome(float radius, Color top, Color horizon, Color bottom, int segments = 24);
+
+    struct Part
+    {
+        const Mesh& mesh;
+        glm::mat4 transform = glm::mat4(1.0f);
+    };
+    // Appends part transformed; mirrored transforms keep faces pointing outwards.
+    static void Append(Mesh& into, const Mesh& part, const glm::mat4& transform = glm::mat4(1.0f));
+    static Mesh Combine(std::initializer_list<Part> parts);
+    static Mesh Transformed(const Mesh& mesh, const glm::mat4& transform);
+    static Mesh Recolored(const Mesh& mesh, Color color);
+    // Translation, rotation (Euler angles in degrees, applied z, x, then y) and scale in one matrix.
+    static glm::mat4 Trs(glm::vec3 position, glm::vec3 eulerDegrees = glm::vec3(0.0f),
+                         glm::vec3 scale = glm::vec3(1.0f));
+    // Unshares vertices and gives each triangle its face normal; degenerate triangles are dropped.
+    static Mesh Flatten(const Mesh& mesh);
+};
+
+} // namespace platform

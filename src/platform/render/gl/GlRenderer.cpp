@@ -1,0 +1,717 @@
+#include "platform/render/gl/GlRenderer.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/IconAtlas.h"
+#include "platform/render/ImageWriter.h"
+#include "platform/render/ShaderGlobals.h"
+#include "platform/render/WorldBend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <epoxy/gl.h>
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace platform
+{
+
+namespace
+{
+// Unique meshes up to this size are merged into one buffer per material rather than drawn alone.
+constexpr size_t k_MergeVertexLimit = 1024;
+
+struct SceneVertex
+{
+    glm::vec3 position;
+    glm::vec3 normal;
+    uint32_t color;
+    glm::vec2 uv;
+};
+
+const char* k_SceneVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+uniform float uCurve;     // _CurveStrength, 0 for unbent materials
+uniform float uBendSide;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+out float vDepth;
+void main()
+{
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    float d = dot(world.xyz - uCameraPosition, uCameraForward);
+    float k = uCurve * d * d;
+    world.y -= k;
+    world.x += k * uBendSide;
+    vWorld = world.xyz;
+    vNormal = mat3(aModel) * aNormal;
+    vColor = aColor;
+    vUv = aUv;
+    vDepth = d;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* k_SceneFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+in float vDepth;
+uniform MEDIUMP vec4 uColor;
+uniform sampler2D uTexture;
+uniform float uLit;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform float uFog;
+uniform float uBlink;
+uniform float uAdditive;
+layout(location = 0) out vec4 fragColor;
+void main()
+{
+    vec4 c = vColor * uColor * texture(uTexture, vUv);
+    if (uLit > 0.5)
+    {
+        // The face normal from the bent surface itself; the vertex normal only picks its side.
+        vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+        if (dot(n, vNormal) < 0.0)
+            n = -n;
+        c.rgb *= uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0);
+    }
+    c.rgb = mix(c.rgb, vec3(1.0), uBlink);
+    float f = uFog * clamp((vDepth - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    c.rgb = mix(c.rgb, uAdditive > 0.5 ? vec3(0.0) : uFogColor, f);
+    if (uAdditive > 0.5)
+        c.rgb *= c.a;
+    fragColor = c;
+}
+)";
+
+const char* k_UiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aShape;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in float aKind;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vShape;
+out vec4 vColor;
+out float vKind;
+void main()
+{
+    vUv = aUv;
+    vShape = aShape;
+    vColor = aColor;
+    vKind = aKind;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* k_UiFragment = R"(
+in vec2 vUv;
+in vec4 vShape;
+in vec4 vColor;
+in float vKind;
+uniform sampler2D uFont;
+uniform sampler2D uIcons;
+layout(location = 0) out vec4 fragColor;
+void main()
+{
+    vec4 premultiplied = vec4(vColor.rgb * vColor.a, vColor.a);
+    if (vKind < 0.5)
+    {
+        vec2 q = abs(vUv) - vShape.xy + vec2(vShape.z);
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+        fragColor = premultiplied * clamp(0.5 - d / vShape.w, 0.0, 1.0);
+    }
+    else if (vKind < 1.5)
+    {
+        float s = texture(uFont, vUv).r;
+        float w = max(fwidth(s), 0.0001);
+        fragColor = premultiplied * clamp((s - 0.5) / w + 0.5, 0.0, 1.0);
+    }
+    else
+        fragColor = texture(uIcons, vUv) * premultiplied;
+}
+)";
+
+void SceneAttributes()
+{
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SceneVertex), (void*)offsetof(SceneVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(SceneVertex), (void*)offsetof(SceneVertex, normal));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SceneVertex), (void*)offsetof(SceneVertex, color));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(SceneVertex), (void*)offsetof(SceneVertex, uv));
+    for (int i = 0; i < 4; ++i)
+    {
+        glEnableVertexAttribArray(4 + i);
+        glVertexAttribDivisor(4 + i, 1);
+    }
+}
+
+// Points the per-instance matrix at the given instance in the shared instance buffer.
+void InstancePointer(unsigned buffer, size_t firstInstance)
+{
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    for (int i = 0; i < 4; ++i)
+        glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                              (void*)(firstInstance * sizeof(glm::mat4) + sizeof(glm::vec4) * i));
+}
+
+unsigned MakeTexture(int w, int h, const uint8_t* data, GLenum format, bool linear, bool repeat, bool mips)
+{
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, format == GL_RED ? GL_R8 : GL_RGBA8, w, h, 0, format, GL_UNSIGNED_BYTE, data);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mips ? GL_LINEAR_MIPMAP_LINEAR : (linear ? GL_LINEAR : GL_NEAREST));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    if (mips)
+        glGenerateMipmap(GL_TEXTURE_2D);
+    return tex;
+}
+
+glm::vec3 Rgb(Color c) { return glm::vec3(c.r, c.g, c.b); }
+} // namespace
+
+struct GlRenderer::GpuMesh
+{
+    std::weak_ptr<const Mesh> source;
+    uint32_t revision = 0;
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    int indexCount = 0;
+    Bounds bounds;
+    ~GpuMesh()
+    {
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ibo);
+    }
+};
+
+struct GlRenderer::GpuTexture
+{
+    std::weak_ptr<const Texture> source;
+    uint32_t revision = 0;
+    unsigned id = 0;
+    ~GpuTexture() { glDeleteTextures(1, &id); }
+};
+
+struct GlRenderer::Batch
+{
+    const Material* material = nullptr;
+    const GpuMesh* mesh = nullptr; // null: a range of the merged buffer
+    size_t firstInstance = 0;
+    size_t instanceCount = 1;
+    size_t firstIndex = 0;
+    size_t indexCount = 0;
+    bool billboard = false;
+};
+
+GlRenderer::GlRenderer() = default;
+GlRenderer::~GlRenderer() { Shutdown(); }
+
+bool GlRenderer::Init(const FontAtlas* fonts, const IconAtlas* icons)
+{
+    m_Fonts = fonts;
+    m_Icons = icons;
+    if (!m_SceneShader.Build("scene", k_SceneVertex, k_SceneFragment) || !m_UiShader.Build("ui", k_UiVertex, k_UiFragment))
+        return false;
+
+    glGenBuffers(1, &m_InstanceBuffer);
+    glGenVertexArrays(1, &m_MergedVao);
+    glGenBuffers(1, &m_MergedVbo);
+    glGenBuffers(1, &m_MergedIbo);
+    glBindVertexArray(m_MergedVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_MergedVbo);
+    SceneAttributes();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_MergedIbo);
+
+    glGenVertexArrays(1, &m_UiVao);
+    glGenBuffers(1, &m_UiVbo);
+    glGenBuffers(1, &m_UiIbo);
+    glBindVertexArray(m_UiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_UiVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, uv));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, shape));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), (void*)offsetof(UiVertex, color));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, kind));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_UiIbo);
+    glBindVertexArray(0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    m_WhiteTexture = MakeTexture(1, 1, white, GL_RGBA, false, true, false);
+    // A soft round spot for billboards without a texture.
+    const int dot = 32;
+    std::vector<uint8_t> spot(dot * dot * 4);
+    for (int y = 0; y < dot; ++y)
+        for (int x = 0; x < dot; ++x)
+        {
+            float dx = (x + 0.5f) / dot * 2 - 1, dy = (y + 0.5f) / dot * 2 - 1;
+            float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            a = a * a * (3 - 2 * a);
+            uint8_t* p = &spot[(y * dot + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(a * 255);
+        }
+    m_DotTexture = MakeTexture(dot, dot, spot.data(), GL_RGBA, true, false, false);
+    if (fonts && fonts->isLoaded())
+        m_FontTexture = MakeTexture(fonts->width(), fonts->height(), fonts->pixels().data(), GL_RED, true, false, false);
+    else
+        m_FontTexture = MakeTexture(1, 1, white, GL_RGBA, false, false, false);
+    if (icons && icons->isBuilt())
+        m_IconTexture = MakeTexture(icons->width(), icons->height(), icons->pixels().data(), GL_RGBA, true, false, true);
+    else
+        m_IconTexture = MakeTexture(1, 1, white, GL_RGBA, false, false, false);
+
+    auto sky = std::make_shared<Material>();
+    sky->lit = false;
+    sky->fog = false;
+    sky->bend = false;
+    sky->doubleSided = true;
+    m_DefaultSky = sky;
+    m_Ready = true;
+    return true;
+}
+
+void GlRenderer::Shutdown()
+{
+    if (!m_Ready)
+        return;
+    m_Meshes.clear();
+    m_Textures.clear();
+    glDeleteBuffers(1, &m_InstanceBuffer);
+    glDeleteVertexArrays(1, &m_MergedVao);
+    glDeleteBuffers(1, &m_MergedVbo);
+    glDeleteBuffers(1, &m_MergedIbo);
+    glDeleteVertexArrays(1, &m_UiVao);
+    glDeleteBuffers(1, &m_UiVbo);
+    glDeleteBuffers(1, &m_UiIbo);
+    unsigned textures[4] = {m_WhiteTexture, m_DotTexture, m_FontTexture, m_IconTexture};
+    glDeleteTextures(4, textures);
+    m_Ready = false;
+}
+
+void GlRenderer::BeginFrame(int width, int height)
+{
+    m_Width = width;
+    m_Height = height;
+    m_Stats = RenderStats();
+    if (++m_FrameCounter % 120 == 0)
+        Prune();
+}
+
+void GlRenderer::Prune()
+{
+    std::erase_if(m_Meshes, [](const auto& e) { return e.second->source.expired(); });
+    std::erase_if(m_Textures, [](const auto& e) { return e.second->source.expired(); });
+}
+
+GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh)
+{
+    auto& slot = m_Meshes[mesh.get()];
+    // A stale entry may belong to a freed mesh whose address was reused.
+    if (slot && slot->source.lock() == mesh && slot->revision == mesh->revision)
+        return slot.get();
+    if (!mesh->IsValid())
+    {
+        Log::Error("GlRenderer: invalid mesh skipped");
+        m_Meshes.erase(mesh.get());
+        return nullptr;
+    }
+    if (!slot)
+    {
+        slot = std::make_unique<GpuMesh>();
+        glGenVertexArrays(1, &slot->vao);
+        glGenBuffers(1, &slot->vbo);
+        glGenBuffers(1, &slot->ibo);
+        glBindVertexArray(slot->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
+        SceneAttributes();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ibo);
+    }
+    std::vector<SceneVertex> vertices(mesh->VertexCount());
+    for (size_t i = 0; i < vertices.size(); ++i)
+        vertices[i] = SceneVertex{mesh->positions[i], mesh->normals[i], mesh->colors[i].ToRgba8(), mesh->uvs[i]};
+    glBindVertexArray(slot->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(SceneVertex)), vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
+                 mesh->indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    slot->source = mesh;
+    slot->revision = mesh->revision;
+    slot->indexCount = static_cast<int>(mesh->indices.size());
+    slot->bounds = mesh->ComputeBounds();
+    return slot.get();
+}
+
+unsigned GlRenderer::TextureFor(const std::shared_ptr<const Texture>& texture)
+{
+    if (!texture)
+        return m_WhiteTexture;
+    auto& slot = m_Textures[texture.get()];
+    if (slot && slot->source.lock() == texture && slot->revision == texture->revision)
+        return slot->id;
+    if (texture->width <= 0 || texture->height <= 0 ||
+        texture->rgba.size() < static_cast<size_t>(texture->width) * static_cast<size_t>(texture->height) * 4)
+    {
+        Log::Error("GlRenderer: texture without pixels skipped");
+        m_Textures.erase(texture.get());
+        return m_WhiteTexture;
+    }
+    if (!slot)
+        slot = std::make_unique<GpuTexture>();
+    else
+        glDeleteTextures(1, &slot->id);
+    slot->id = MakeTexture(texture->width, texture->height, texture->rgba.data(), GL_RGBA, texture->linearFilter,
+                           texture->repeat, texture->linearFilter);
+    slot->source = texture;
+    slot->revision = texture->revision;
+    return slot->id;
+}
+
+void GlRenderer::BindMaterial(const Material& m, const RenderSettings& settings, bool sky)
+{
+    m_SceneShader.Set("uColor", glm::vec4(m.color.r, m.color.g, m.color.b, m.color.a));
+    m_SceneShader.Set("uLit", m.lit ? 1.0f : 0.0f);
+    m_SceneShader.Set("uBlink", m.blinks ? std::clamp(ShaderGlobals::GetGlobalFloat(ShaderGlobals::k_BlinkingValue), 0.0f, 1.0f) : 0.0f);
+    m_SceneShader.Set("uFog", (m.fog && settings.fog && !sky) ? 1.0f : 0.0f);
+    m_SceneShader.Set("uCurve", (m.bend && !sky) ? ShaderGlobals::GetGlobalFloat(ShaderGlobals::k_CurveStrength) : 0.0f);
+    m_SceneShader.Set("uAdditive", (m.transparent && m.additive) ? 1.0f : 0.0f);
+    if (m.doubleSided || sky)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+    if (m.transparent)
+    {
+        glEnable(GL_BLEND);
+        if (m.additive)
+            glBlendFunc(GL_ONE, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    }
+    else
+    {
+        glDisable(GL_BLEND);
+        glDepthMask(sky ? GL_FALSE : GL_TRUE);
+    }
+}
+
+void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, const RenderSettings& settings)
+{
+    if (!m_Ready || m_Width <= 0 || m_Height <= 0)
+        return;
+    int vx = static_cast<int>(camera.viewport.x * m_Width), vy = static_cast<int>(camera.viewport.y * m_Height);
+    int vw = static_cast<int>(camera.viewport.width * m_Width), vh = static_cast<int>(camera.viewport.height * m_Height);
+    if (vw <= 0 || vh <= 0)
+        return;
+    glViewport(vx, vy, vw, vh);
+    glScissor(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    Color clear = camera.clearFlags == ClearFlags::SOLID_COLOR ? camera.backgroundColor : settings.fogColor;
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    if (camera.clearFlags == ClearFlags::SKYBOX || camera.clearFlags == ClearFlags::SOLID_COLOR)
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    else if (camera.clearFlags == ClearFlags::DEPTH_ONLY)
+        glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+
+    glm::mat4 view = camera.View();
+    glm::mat4 viewProjection = camera.Projection(float(vw) / float(vh)) * view;
+    glm::vec3 forward = camera.Forward();
+    Frustum frustum(viewProjection);
+    WorldBend bend{camera.position, forward, ShaderGlobals::GetGlobalFloat(ShaderGlobals::k_CurveStrength),
+                   settings.bendSidewaysRatio};
+
+    // Plan every batch first so each buffer is uploaded once.
+    std::vector<glm::mat4> instances{glm::mat4(1.0f)}; // instance 0 serves the merged ranges
+    std::vector<SceneVertex> merged;
+    std::vector<uint32_t> mergedIndices;
+    std::vector<Batch> batches;
+    struct Visible
+    {
+        const DrawItem* item;
+        GpuMesh* mesh;
+        float distance;
+    };
+    std::vector<Visible> opaque, transparent;
+    for (const DrawItem& item : list.items())
+    {
+        if (!(item.layerBit & camera.cullingMask))
+            continue;
+        GpuMesh* mesh = Upload(item.mesh);
+        if (!mesh || mesh->indexCount == 0)
+            continue;
+        Bounds world = mesh->bounds.Transformed(item.model);
+        if (item.material->bend)
+            world = bend.Apply(world);
+        if (!frustum.Intersects(world))
+        {
+            ++m_Stats.itemsCulled;
+            continue;
+        }
+        ++m_Stats.itemsDrawn;
+        float distance = glm::dot(glm::vec3(item.model[3]) - camera.position, forward);
+        (item.material->transparent ? transparent : opaque).push_back(Visible{&item, mesh, distance});
+    }
+
+    auto appendMerged = [&](const DrawItem& item) {
+        const Mesh& m = *item.mesh;
+        uint32_t base = static_cast<uint32_t>(merged.size());
+        glm::mat3 normalMatrix(item.model);
+        for (size_t i = 0; i < m.VertexCount(); ++i)
+            merged.push_back(SceneVertex{glm::vec3(item.model * glm::vec4(m.positions[i], 1.0f)), normalMatrix * m.normals[i],
+                                         m.colors[i].ToRgba8(), m.uvs[i]});
+        for (uint32_t index : m.indices)
+            mergedIndices.push_back(base + index);
+    };
+
+    std::sort(opaque.begin(), opaque.end(), [](const Visible& a, const Visible& b) {
+        if (a.item->material != b.item->material)
+            return a.item->material < b.item->material;
+        return a.mesh < b.mesh;
+    });
+    for (size_t i = 0; i < opaque.size();)
+    {
+        const Material* material = opaque[i].item->material.get();
+        Batch mergedBatch{material, nullptr, 0, 1, mergedIndices.size(), 0, false};
+        while (i < opaque.size() && opaque[i].item->material.get() == material)
+        {
+            size_t run = i;
+            while (run < opaque.size() && opaque[run].item->material.get() == material && opaque[run].mesh == opaque[i].mesh)
+                ++run;
+            if (run - i == 1 && opaque[i].item->mesh->VertexCount() <= k_MergeVertexLimit)
+                appendMerged(*opaque[i].item);
+            else
+            {
+                Batch b{material, opaque[i].mesh, instances.size(), run - i, 0, 0, false};
+                for (size_t k = i; k < run; ++k)
+                    instances.push_back(opaque[k].item->model);
+                batches.push_back(b);
+            }
+            i = run;
+        }
+        mergedBatch.indexCount = mergedIndices.size() - mergedBatch.firstIndex;
+        if (mergedBatch.indexCount)
+            batches.push_back(mergedBatch);
+    }
+
+    // Transparent items back to front; neighbours with the same mesh and material share a call.
+    std::sort(transparent.begin(), transparent.end(), [](const Visible& a, const Visible& b) { return a.distance > b.distance; });
+    for (size_t i = 0; i < transparent.size();)
+    {
+        size_t run = i;
+        while (run < transparent.size() && transparent[run].mesh == transparent[i].mesh &&
+               transparent[run].item->material == transparent[i].item->material)
+            ++run;
+        Batch b{transparent[i].item->material.get(), transparent[i].mesh, instances.size(), run - i, 0, 0, false};
+        for (size_t k = i; k < run; ++k)
+            instances.push_back(transparent[k].item->model);
+        batches.push_back(b);
+        i = run;
+    }
+
+    // Billboards: one merged range per material, each sorted back to front.
+    std::vector<const Billboard*> boards;
+    for (const Billboard& b : list.billboards())
+        if ((b.layerBit & camera.cullingMask) && b.material)
+            boards.push_back(&b);
+    std::stable_sort(boards.begin(), boards.end(), [&](const Billboard* a, const Billboard* b) {
+        if (a->material != b->material)
+            return a->material < b->material;
+        return glm::dot(a->position - camera.position, forward) > glm::dot(b->position - camera.position, forward);
+    });
+    glm::vec3 right = glm::vec3(view[0][0], view[1][0], view[2][0]);
+    glm::vec3 up = glm::vec3(view[0][1], view[1][1], view[2][1]);
+    for (size_t i = 0; i < boards.size();)
+    {
+        Batch b{boards[i]->material.get(), nullptr, 0, 1, mergedIndices.size(), 0, true};
+        for (; i < boards.size() && boards[i]->material.get() == b.material; ++i)
+        {
+            const Billboard& bb = *boards[i];
+            float c = std::cos(bb.rotation) * bb.size * 0.5f, s = std::sin(bb.rotation) * bb.size * 0.5f;
+            glm::vec3 ax = right * c + up * s, ay = -right * s + up * c;
+            uint32_t base = static_cast<uint32_t>(merged.size());
+            uint32_t rgba = bb.color.ToRgba8();
+            merged.push_back(SceneVertex{bb.position - ax - ay, -forward, rgba, glm::vec2(0, 1)});
+            merged.push_back(SceneVertex{bb.position + ax - ay, -forward, rgba, glm::vec2(1, 1)});
+            merged.push_back(SceneVertex{bb.position + ax + ay, -forward, rgba, glm::vec2(1, 0)});
+            merged.push_back(SceneVertex{bb.position - ax + ay, -forward, rgba, glm::vec2(0, 0)});
+            mergedIndices.insert(mergedIndices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+        }
+        b.indexCount = mergedIndices.size() - b.firstIndex;
+        batches.push_back(b);
+    }
+
+    glBindBuffer(GL_ARRAY_BUFFER, m_InstanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(glm::mat4)), instances.data(), GL_STREAM_DRAW);
+    glBindVertexArray(m_MergedVao);
+    if (!merged.empty())
+    {
+        glBindBuffer(GL_ARRAY_BUFFER, m_MergedVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(merged.size() * sizeof(SceneVertex)), merged.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mergedIndices.size() * sizeof(uint32_t)),
+                     mergedIndices.data(), GL_STREAM_DRAW);
+    }
+
+    m_SceneShader.Use();
+    m_SceneShader.Set("uViewProjection", viewProjection);
+    m_SceneShader.Set("uCameraPosition", camera.position);
+    m_SceneShader.Set("uCameraForward", forward);
+    m_SceneShader.Set("uBendSide", settings.bendSidewaysRatio);
+    glm::vec3 light = glm::length(settings.lightDirection) > 0 ? glm::normalize(settings.lightDirection) : glm::vec3(0, -1, 0);
+    m_SceneShader.Set("uLightDirection", light);
+    m_SceneShader.Set("uLightColor", Rgb(settings.lightColor) * settings.lightIntensity);
+    m_SceneShader.Set("uAmbient", Rgb(settings.ambient));
+    m_SceneShader.Set("uFogColor", Rgb(settings.fogColor));
+    m_SceneShader.Set("uFogRange", glm::vec2(settings.fogStart, settings.fogEnd));
+    m_SceneShader.Set("uTexture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW); // left-handed world: outward faces wind clockwise on screen
+    glCullFace(GL_BACK);
+
+    if (camera.clearFlags == ClearFlags::SKYBOX && settings.skyMesh)
+        if (GpuMesh* sky = Upload(settings.skyMesh))
+        {
+            const Material& m = settings.skyMaterial ? *settings.skyMaterial : *m_DefaultSky;
+            BindMaterial(m, settings, true);
+            glBindTexture(GL_TEXTURE_2D, TextureFor(m.texture));
+            glDisable(GL_DEPTH_TEST);
+            glm::mat4 at = glm::translate(glm::mat4(1.0f), camera.position);
+            glBindBuffer(GL_ARRAY_BUFFER, m_InstanceBuffer);
+            glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(glm::mat4), &at);
+            glBindVertexArray(sky->vao);
+            InstancePointer(m_InstanceBuffer, 0);
+            glDrawElementsInstanced(GL_TRIANGLES, sky->indexCount, GL_UNSIGNED_INT, nullptr, 1);
+            ++m_Stats.drawCalls;
+            m_Stats.triangles += sky->indexCount / 3;
+            glEnable(GL_DEPTH_TEST);
+            glm::mat4 identity(1.0f);
+            glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(glm::mat4), &identity);
+        }
+
+    for (const Batch& b : batches)
+    {
+        BindMaterial(*b.material, settings, false);
+        if (b.billboard)
+        {
+            m_SceneShader.Set("uLit", 0.0f);
+            glDisable(GL_CULL_FACE);
+            if (!b.material->transparent)
+            {
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            }
+        }
+        glBindTexture(GL_TEXTURE_2D, b.billboard && !b.material->texture ? m_DotTexture : TextureFor(b.material->texture));
+        if (b.mesh)
+        {
+            glBindVertexArray(b.mesh->vao);
+            InstancePointer(m_InstanceBuffer, b.firstInstance);
+            glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(b.instanceCount));
+            m_Stats.triangles += b.mesh->indexCount / 3 * static_cast<int>(b.instanceCount);
+        }
+        else
+        {
+            glBindVertexArray(m_MergedVao);
+            InstancePointer(m_InstanceBuffer, 0);
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                                    (void*)(b.firstIndex * sizeof(uint32_t)), 1);
+            m_Stats.triangles += static_cast<int>(b.indexCount / 3);
+        }
+        ++m_Stats.drawCalls;
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::DrawUi(const UiDrawList& list)
+{
+    if (!m_Ready || list.indices().empty())
+        return;
+    glViewport(0, 0, m_Width, m_Height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    m_UiShader.Use();
+    m_UiShader.Set("uScreen", glm::vec2(float(m_Width), float(m_Height)));
+    m_UiShader.Set("uFont", 0);
+    m_UiShader.Set("uIcons", 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_FontTexture);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m_IconTexture);
+    glBindVertexArray(m_UiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_UiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(UiVertex)), list.vertices().data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices().size() * sizeof(uint32_t)),
+                 list.indices().data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(list.indices().size()), GL_UNSIGNED_INT, nullptr);
+    ++m_Stats.drawCalls;
+    m_Stats.triangles += static_cast<int>(list.indices().size() / 3);
+    glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_BLEND);
+}
+
+std::vector<uint8_t> GlRenderer::ReadPixels() const
+{
+    std::vector<uint8_t> pixels(static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height) * 4);
+    if (pixels.empty())
+        return pixels;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, m_Width, m_Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL reads bottom row first; images want the top first. The frame is opaque.
+    size_t row = static_cast<size_t>(m_Width) * 4;
+    std::vector<uint8_t> flipped(pixels.size());
+    for (int y = 0; y < m_Height; ++y)
+        std::copy_n(pixels.begin() + static_cast<long>(row * static_cast<size_t>(m_Height - 1 - y)), row,
+                    flipped.begin() + static_cast<long>(row * static_cast<size_t>(y)));
+    for (size_t i = 3; i < flipped.size(); i += 4)
+        flipped[i] = 255;
+    return flipped;
+}
+
+bool GlRenderer::WriteScreenshot(const std::string& path) const
+{
+    return ImageWriter::WritePng(path, m_Width, m_Height, ReadPixels());
+}
+
+} // namespace platform

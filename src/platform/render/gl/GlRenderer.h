@@ -1,0 +1,85 @@
+#pragma once
+#include "platform/render/DrawList.h"
+#include "platform/render/RenderCamera.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/UiDrawList.h"
+#include "platform/render/gl/GlShader.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform
+{
+
+class FontAtlas;
+class IconAtlas;
+
+// What the last frame cost the GPU side.
+struct RenderStats
+{
+    int drawCalls = 0;
+    int triangles = 0;
+    int itemsDrawn = 0;
+    int itemsCulled = 0;
+};
+
+// Draws draw lists with OpenGL 3.3 core (shaders kept to what GL ES 3.0 accepts): per camera the
+// sky, opaque items batched by material (instanced per mesh, small unique meshes merged), then
+// transparent items and billboards back to front, and finally the UI in one call. Needs a
+// current GL context for its whole life.
+class GlRenderer
+{
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Compiles the shaders and uploads the atlases (which must outlive the renderer).
+    bool Init(const FontAtlas* fonts, const IconAtlas* icons);
+    // Frees GL objects; call while the context is still current.
+    void Shutdown();
+
+    // Starts a frame on a drawable of the given pixel size and resets the statistics.
+    void BeginFrame(int width, int height);
+    // Draws the items whose layer bit is in the camera's mask.
+    void DrawScene(const RenderCamera& camera, const DrawList& list, const RenderSettings& settings);
+    void DrawUi(const UiDrawList& list);
+    const RenderStats& stats() const { return m_Stats; }
+
+    // The current back buffer as RGBA, top row first.
+    std::vector<uint8_t> ReadPixels() const;
+    bool WriteScreenshot(const std::string& path) const;
+    int width() const { return m_Width; }
+    int height() const { return m_Height; }
+
+private:
+    struct GpuMesh;
+    struct GpuTexture;
+    struct Batch;
+    GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh);
+    unsigned TextureFor(const std::shared_ptr<const Texture>& texture);
+    void BindMaterial(const Material& material, const RenderSettings& settings, bool sky);
+    void Prune();
+
+    GlShader m_SceneShader;
+    GlShader m_UiShader;
+    std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> m_Meshes;
+    std::unordered_map<const Texture*, std::unique_ptr<GpuTexture>> m_Textures;
+    unsigned m_InstanceBuffer = 0;
+    unsigned m_MergedVao = 0, m_MergedVbo = 0, m_MergedIbo = 0;
+    unsigned m_UiVao = 0, m_UiVbo = 0, m_UiIbo = 0;
+    unsigned m_WhiteTexture = 0, m_DotTexture = 0;
+    unsigned m_FontTexture = 0, m_IconTexture = 0;
+    const FontAtlas* m_Fonts = nullptr;
+    const IconAtlas* m_Icons = nullptr;
+    std::shared_ptr<Material> m_DefaultSky;
+    int m_Width = 0, m_Height = 0;
+    int m_FrameCounter = 0;
+    RenderStats m_Stats;
+    bool m_Ready = false;
+};
+
+} // namespace platform

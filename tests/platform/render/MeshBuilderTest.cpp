@@ -1,0 +1,154 @@
+#include "platform/render/MeshBuilder.h"
+
+#include <cmath>
+#include <functional>
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace
+{
+// Signed volume by the divergence theorem: positive only when every face points outwards.
+float SignedVolume(const Mesh& m)
+{
+    float v = 0;
+    for (size_t t = 0; t < m.indices.size(); t += 3)
+    {
+        glm::vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
+        v += glm::dot(a, glm::cross(b, c)) / 6.0f;
+    }
+    return v;
+}
+
+void ExpectWellFormed(const Mesh& m)
+{
+    ASSERT_TRUE(m.IsValid());
+    ASSERT_GT(m.TriangleCount(), 0u);
+    for (size_t t = 0; t < m.indices.size(); t += 3)
+    {
+        glm::vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
+        glm::vec3 n = m.normals[m.indices[t]];
+        ASSERT_NEAR(glm::length(n), 1.0f, 1e-4f);
+        // Flat shading: the normal is the face's, and agrees with the winding.
+        ASSERT_GT(glm::dot(n, glm::cross(b - a, c - a)), 0.0f);
+    }
+}
+
+float RoundedBoxVolume(glm::vec3 s, float r)
+{
+    const float pi = 3.14159265f;
+    glm::vec3 i = s - glm::vec3(2 * r);
+    return i.x * i.y * i.z + 2 * r * (i.x * i.y + i.y * i.z + i.x * i.z) + pi * r * r * (i.x + i.y + i.z) +
+           4.0f / 3.0f * pi * r * r * r;
+}
+
+struct ShapeCase
+{
+    const char* name;
+    std::function<Mesh()> build;
+    glm::vec3 size;
+    float volume;     // expected enclosed volume
+    float tolerance;  // relative
+    size_t triangles; // 0: not checked
+};
+} // namespace
+
+TEST(MeshBuilder, ClosedShapesAreFlatOutwardAndSized)
+{
+    const float pi = 3.14159265f;
+    const ShapeCase cases[] = {
+        {"box", [] { return MeshBuilder::Box({2, 1, 4}, Color::White()); }, {2, 1, 4}, 8.0f, 1e-4f, 12},
+        {"rounded box", [] { return MeshBuilder::RoundedBox({2, 1, 4}, 0.25f, 3, Color::White()); }, {2, 1, 4},
+         RoundedBoxVolume({2, 1, 4}, 0.25f), 0.02f, 0},
+        {"rounded box, radius past half size", [] { return MeshBuilder::RoundedBox({1, 1, 1}, 5.0f, 4, Color::White()); },
+         {1, 1, 1}, 4.0f / 3.0f * pi * 0.125f, 0.05f, 0},
+        {"cylinder", [] { return MeshBuilder::Cylinder(1.0f, 2.0f, 8, Color::White()); }, {2, 2, 2},
+         2.0f * 8 * 0.5f * std::sin(2 * pi / 8), 1e-3f, 32},
+        {"cone", [] { return MeshBuilder::Cone(1.0f, 3.0f, 8, Color::White()); }, {2, 3, 2},
+         8 * 0.5f * std::sin(2 * pi / 8) * 3.0f / 3.0f, 1e-3f, 16},
+        {"sphere", [] { return MeshBuilder::Sphere(1.0f, 12, 8, Color::White()); }, {2, 2, 2}, 4.0f / 3.0f * pi, 0.1f,
+         12 * 8 * 2 - 2 * 12},
+        {"torus", [] { return MeshBuilder::Torus(2.0f, 0.5f, 24, 12, Color::White()); }, {5, 1, 5},
+         2 * pi * pi * 2.0f * 0.25f, 0.06f, 24 * 12 * 2},
+        // An L: concave, so the caps need real triangulation.
+        {"extruded L, clockwise", [] {
+             return MeshBuilder::Extrude({{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}}, 0.5f, Color::White());
+         }, {2, 2, 0.5f}, 3 * 0.5f, 1e-4f, 6 * 2 + 4 * 2},
+    };
+    for (const ShapeCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Mesh m = c.build();
+        ExpectWellFormed(m);
+        glm::vec3 size = m.ComputeBounds().Size();
+        EXPECT_NEAR(size.x, c.size.x, 1e-3f);
+        EXPECT_NEAR(size.y, c.size.y, 1e-3f);
+        EXPECT_NEAR(size.z, c.size.z, 1e-3f);
+        EXPECT_NEAR(SignedVolume(m), c.volume, c.volume * c.tolerance);
+        if (c.triangles)
+        {
+            EXPECT_EQ(m.TriangleCount(), c.triangles);
+        }
+    }
+}
+
+TEST(MeshBuilder, ConvexShapesFaceAwayFromTheirCentre)
+{
+    for (const Mesh& m : {MeshBuilder::RoundedBox({1, 2, 3}, 0.3f, 2, Color::White()),
+                          MeshBuilder::Sphere(1.0f, 7, 5, Color::White()), MeshBuilder::Cone(1, 1, 5, Color::White())})
+    {
+        for (size_t t = 0; t < m.indices.size(); t += 3)
+        {
+            glm::vec3 centroid = (m.positions[m.indices[t]] + m.positions[m.indices[t + 1]] + m.positions[m.indices[t + 2]]) / 3.0f;
+            ASSERT_GT(glm::dot(m.normals[m.indices[t]], centroid), 0.0f);
+        }
+    }
+}
+
+TEST(MeshBuilder, CombineTransformsPartsAndMirroringKeepsFacesOutward)
+{
+    Mesh box = MeshBuilder::Box({1, 1, 1}, Color::Hex(0xFF0000));
+    Mesh model = MeshBuilder::Combine({{box, MeshBuilder::Trs({0, 0.5f, 0})},
+                                       {box, MeshBuilder::Trs({3, 0, 0}, {0, 45, 0}, {-1, 2, 1})}});
+    ExpectWellFormed(model);
+    EXPECT_EQ(model.TriangleCount(), 24u);
+    EXPECT_NEAR(SignedVolume(model), 1.0f + 2.0f, 1e-3f); // the mirrored box is scaled to volume 2
+    Bounds b = model.ComputeBounds();
+    EXPECT_NEAR(b.min.y, -1.0f, 1e-4f);
+    EXPECT_NEAR(b.max.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(b.max.x, 3.0f + std::sqrt(0.5f), 1e-3f);
+    EXPECT_EQ(model.colors.front(), Color::Hex(0xFF0000));
+
+    Mesh blue = MeshBuilder::Recolored(model, Color::Hex(0x0000FF));
+    for (const Color& c : blue.colors)
+        ASSERT_EQ(c, Color::Hex(0x0000FF));
+}
+
+TEST(MeshBuilder, DegenerateInputGivesEmptyMeshNotACrash)
+{
+    EXPECT_EQ(MeshBuilder::Extrude({{0, 0}, {1, 1}}, 1.0f, Color::White()).TriangleCount(), 0u);
+    // Collinear points enclose nothing: every cap triangle is degenerate and dropped.
+    Mesh flat = MeshBuilder::Extrude({{0, 0}, {1, 0}, {2, 0}}, 1.0f, Color::White());
+    EXPECT_TRUE(flat.IsValid());
+    EXPECT_NEAR(SignedVolume(flat), 0.0f, 1e-6f);
+    EXPECT_EQ(MeshBuilder::Box({0, 1, 1}, Color::White()).TriangleCount(), 4u); // only the two big faces
+}
+
+TEST(MeshBuilder, SkyDomeFacesInwardWithGradient)
+{
+    Mesh sky = MeshBuilder::SkyDome(100.0f, Color::Hex(0x0000FF), Color::Hex(0xFFFFFF), Color::Hex(0x00FF00));
+    ASSERT_TRUE(sky.IsValid());
+    EXPECT_LT(SignedVolume(sky), 0.0f);
+    for (size_t i = 0; i < sky.positions.size(); ++i)
+    {
+        if (sky.positions[i].y > 99.0f)
+        {
+            ASSERT_GT(sky.colors[i].b, 0.9f);
+        }
+        else if (sky.positions[i].y < -99.0f)
+        {
+            ASSERT_GT(sky.colors[i].g, 0.9f);
+        }
+    }
+}

@@ -1,0 +1,106 @@
+#include "platform/core/StaticReset.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/RenderCamera.h"
+#include "platform/render/ShaderGlobals.h"
+#include "platform/render/WorldBend.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(ShaderGlobals, UnsetReadsZeroAndResetForgets)
+{
+    StaticReset::RunAll();
+    EXPECT_EQ(ShaderGlobals::GetGlobalFloat("_CurveStrength"), 0.0f);
+    ShaderGlobals::SetGlobalFloat("_CurveStrength", 0.004f);
+    ShaderGlobals::SetGlobalFloat("_BlinkingValue", 0.5f);
+    EXPECT_FLOAT_EQ(ShaderGlobals::GetGlobalFloat(ShaderGlobals::k_CurveStrength), 0.004f);
+    StaticReset::RunAll();
+    EXPECT_EQ(ShaderGlobals::GetGlobalFloat("_BlinkingValue"), 0.0f);
+}
+
+TEST(WorldBend, DropsWithSquaredDistanceAndBoundsHoldEveryBentPoint)
+{
+    WorldBend bend{glm::vec3(0, 2, -5), glm::vec3(0, 0, 1), 0.01f, 0.5f};
+    glm::vec3 p = bend.Apply(glm::vec3(1, 0, 15)); // 20 m ahead
+    EXPECT_NEAR(p.y, -4.0f, 1e-4f);
+    EXPECT_NEAR(p.x, 1.0f + 2.0f, 1e-4f);
+    EXPECT_EQ(bend.Apply(glm::vec3(3, 1, -5)), glm::vec3(3, 1, -5));
+
+    // Boxes ahead, behind and straddling the camera.
+    for (Bounds box : {Bounds{{-1, 0, 10}, {1, 1, 30}}, Bounds{{-1, 0, -30}, {1, 1, -10}}, Bounds{{-2, -1, -8}, {2, 1, 8}}})
+    {
+        Bounds bent = bend.Apply(box);
+        for (int i = 0; i <= 10; ++i)
+            for (int k = 0; k < 8; ++k)
+            {
+                glm::vec3 q = glm::mix(box.min, box.max, glm::vec3(k & 1, (k >> 1) & 1, float(i) / 10.0f));
+                glm::vec3 b = bend.Apply(q);
+                ASSERT_GE(b.y, bent.min.y - 1e-4f);
+                ASSERT_LE(b.y, bent.max.y + 1e-4f);
+                ASSERT_GE(b.x, bent.min.x - 1e-4f);
+                ASSERT_LE(b.x, bent.max.x + 1e-4f);
+            }
+    }
+}
+
+TEST(RenderCamera, FrustumSeesAheadNotBehindInTheLeftHandedWorld)
+{
+    RenderCamera cam;
+    cam.position = glm::vec3(0, 2, -4);
+    cam.LookAt(glm::vec3(0, 0, 10));
+    EXPECT_GT(cam.Forward().z, 0.9f);
+    Frustum f(cam.Projection(540.0f / 960.0f) * cam.View());
+    EXPECT_TRUE(f.Intersects(Bounds{{-1, 0, 5}, {1, 1, 6}}));
+    EXPECT_FALSE(f.Intersects(Bounds{{-1, 0, -20}, {1, 1, -10}}));
+    EXPECT_FALSE(f.Intersects(Bounds{{40, 0, 5}, {41, 1, 6}}));
+    EXPECT_FALSE(f.Intersects(Bounds{{-1, 0, 2000}, {1, 1, 2001}}));
+    // +x is to the right on screen.
+    glm::vec4 clip = cam.Projection(1.0f) * cam.View() * glm::vec4(1, 0, 10, 1);
+    EXPECT_GT(clip.x / clip.w, 0.0f);
+}
+
+TEST(ParticleEmitter, SpawnsAtRateCapsAgesOutAndRepeatsWithTheSeed)
+{
+    ParticleSettings s;
+    s.rate = 100;
+    s.lifetimeMin = s.lifetimeMax = 0.5f;
+    s.maxParticles = 30;
+    ParticleEmitter a(s, 7), b(s, 7);
+    a.Play();
+    b.Play();
+    glm::mat4 at = MeshBuilder::Trs({0, 0, 10});
+    a.Update(0.1f, at);
+    b.Update(0.1f, at);
+    EXPECT_EQ(a.aliveCount(), 10u);
+    EXPECT_EQ(a.particles()[3].velocity, b.particles()[3].velocity);
+    for (int i = 0; i < 4; ++i)
+        a.Update(0.1f, at);
+    EXPECT_EQ(a.aliveCount(), 30u); // capped
+    a.Stop();
+    for (int i = 0; i < 6; ++i)
+        a.Update(0.1f, at);
+    EXPECT_EQ(a.aliveCount(), 0u);
+
+    a.Emit(5);
+    DrawList list;
+    auto mat = std::make_shared<Material>();
+    a.AppendTo(list, mat, 1u << 3);
+    ASSERT_EQ(list.billboards().size(), 5u);
+    EXPECT_NEAR(list.billboards()[0].position.z, 10.0f, 1e-4f);
+    EXPECT_EQ(list.billboards()[0].layerBit, 1u << 3);
+    EXPECT_FLOAT_EQ(list.billboards()[0].size, s.startSize);
+}
+
+TEST(DrawList, RefusesItemsWithoutMeshOrMaterial)
+{
+    DrawList list;
+    list.Add(nullptr, std::make_shared<Material>(), glm::mat4(1.0f));
+    list.Add(std::make_shared<Mesh>(MeshBuilder::Box({1, 1, 1}, Color::White())), std::make_shared<Material>(),
+             glm::mat4(1.0f), 4);
+    ASSERT_EQ(list.items().size(), 1u);
+    EXPECT_EQ(list.items()[0].layerBit, 4u);
+    list.Clear();
+    EXPECT_TRUE(list.items().empty());
+}
