@@ -163,6 +163,21 @@ TEST_F(CollisionWorldTest, EnterNamesBothSidesOncePerPair)
 
     world.Step(k_Step);
     EXPECT_TRUE(world.Enters().empty());
+
+    // Collecting (disabling) coins while walking the enters leaves the walk intact.
+    for (BodyHandle coin : coins)
+        world.SetEnabled(coin, false);
+    for (BodyHandle coin : coins)
+        world.SetEnabled(coin, true);
+    world.Step(k_Step);
+    size_t walked = 0;
+    for (const ContactEvent& e : world.Enters())
+    {
+        EXPECT_TRUE(world.Find(e.b)->enabled);
+        world.SetEnabled(e.b, false);
+        ++walked;
+    }
+    EXPECT_EQ(walked, 3u);
 }
 
 TEST_F(CollisionWorldTest, ContactsNeedABodyAndATrigger)
