@@ -1,5 +1,6 @@
 #include "content/Content.h"
 #include "platform/app/Engine.h"
+#include "platform/app/SdlBackend.h"
 
 #include <exception>
 #include <cstdio>
@@ -8,7 +9,7 @@ int main(int argc, char** argv)
 {
     try
     {
-        return platform::Engine::Main(argc, argv, game::RegisterContent, nullptr);
+        return platform::Engine::Main(argc, argv, game::RegisterContent, platform::MakeSdlBackend);
     }
     catch (const std::exception& e)
     {

@@ -18,8 +18,10 @@ public:
     virtual bool quitRequested() const = 0;
     // The unscaled time the next frame simulates.
     virtual float NextFrameTime() = 0;
-    // After the frame's work: present it and wait for the frame-rate target.
-    virtual void FinishFrame() {}
+    // Puts the drawn frame on screen; counted as the frame's work.
+    virtual void Present() {}
+    // Waits for the frame-rate target; not counted as work.
+    virtual void Pace() {}
     virtual bool WriteScreenshot(const std::string& /*path*/) { return false; }
     // The persistent data folder when none is given on the command line.
     virtual std::string DefaultDataPath() const;

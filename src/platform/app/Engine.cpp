@@ -175,6 +175,7 @@ int Engine::Run(const Options& options, Backend& backend, const ContentSetup& re
         uint64_t allocsBefore = AllocationCounter::Count();
         auto begin = std::chrono::steady_clock::now();
         RunFrame(dt);
+        backend.Present();
         auto end = std::chrono::steady_clock::now();
         figures.workMs.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
         if (Time::unscaledTime > 1.0f)
@@ -182,7 +183,7 @@ int Engine::Run(const Options& options, Backend& backend, const ContentSetup& re
             figures.allocsAfterFirstSecond += AllocationCounter::Count() - allocsBefore;
             ++figures.framesAfterFirstSecond;
         }
-        backend.FinishFrame();
+        backend.Pace();
     }
 
     if (!options.screenshotFile.empty() && !backend.WriteScreenshot(options.screenshotFile))

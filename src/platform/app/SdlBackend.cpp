@@ -1,0 +1,185 @@
+#include "platform/app/SdlBackend.h"
+
+#include "platform/app/SdlAudioDevice.h"
+#include "platform/app/SdlWindow.h"
+#include "platform/app/Stats.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/AudioRingBuffer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/IconAtlas.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/gl/GlRenderer.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <chrono>
+
+namespace platform
+{
+
+namespace
+{
+class SdlBackend final : public Backend, public RenderBackend
+{
+public:
+    bool Open(const Options& options) override
+    {
+        Application::isHeadless = false;
+        WindowSettings settings;
+        if (!m_Window.Open(settings))
+            return false;
+        m_Fonts.Load();
+        m_Icons.Build();
+        if (!m_Renderer.Init(&m_Fonts, &m_Icons))
+        {
+            Log::Error("The renderer could not start (shaders did not compile)");
+            return false;
+        }
+        Input::SetScreenSize(m_Window.drawableWidth(), m_Window.drawableHeight());
+        RenderSystem::Get().backend = this;
+
+        AudioSystem::Get().deviceQueue = &m_AudioQueue;
+        m_Audio.Open([this](float* out, int frames) { m_AudioQueue.Read(out, frames * 2); });
+
+        Application::SetUrlOpener([](const std::string& url) {
+            if (SDL_OpenURL(url.c_str()) != 0)
+                Log::Warning("Couldn't open " + url + ": " + SDL_GetError());
+        });
+        Stats::AddProvider([this](StatList& out) {
+            out.emplace_back("draw_calls", m_LastDrawCalls);
+            out.emplace_back("triangles", m_LastTriangles);
+        });
+        m_Screenshot = options.screenshotFile;
+        m_LastTime = std::chrono::steady_clock::now();
+        return true;
+    }
+
+    void PumpEvents() override
+    {
+        m_Events.clear();
+        m_Window.PollEvents(m_Events);
+        for (const WindowEvent& e : m_Events)
+        {
+            switch (e.type)
+            {
+            case WindowEventType::FINGER_DOWN:
+                Input::FingerDown(static_cast<int>(e.fingerId), {e.x, e.y});
+                break;
+            case WindowEventType::FINGER_MOVE:
+                Input::FingerMove(static_cast<int>(e.fingerId), {e.x, e.y});
+                break;
+            case WindowEventType::FINGER_UP:
+                Input::FingerUp(static_cast<int>(e.fingerId), {e.x, e.y});
+                break;
+            case WindowEventType::KEY_DOWN:
+                if (!e.repeat)
+                    Input::KeyDown(e.key);
+                break;
+            case WindowEventType::KEY_UP:
+                Input::KeyUp(e.key);
+                break;
+            case WindowEventType::TEXT_INPUT:
+                Input::TypeText(e.text);
+                break;
+            case WindowEventType::QUIT:
+                m_Quit = true;
+                break;
+            case WindowEventType::FOCUS_LOST:
+                World::Get().SendApplicationFocus(false);
+                break;
+            case WindowEventType::FOCUS_GAINED:
+                World::Get().SendApplicationFocus(true);
+                break;
+            case WindowEventType::WILL_ENTER_BACKGROUND:
+                World::Get().SendApplicationPause(true);
+                break;
+            case WindowEventType::DID_ENTER_FOREGROUND:
+                World::Get().SendApplicationPause(false);
+                break;
+            case WindowEventType::RESIZED:
+                Input::SetScreenSize(e.width, e.height);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    bool quitRequested() const override { return m_Quit; }
+
+    float NextFrameTime() override
+    {
+        auto now = std::chrono::steady_clock::now();
+        float dt = std::chrono::duration<float>(now - m_LastTime).count();
+        m_LastTime = now;
+        // A stall (a dragged window, a breakpoint) is felt as one slow frame, not a jump.
+        return dt > 0.0f ? std::min(dt, 0.1f) : 1.0f / 30.0f;
+    }
+
+    void DrawFrame(const std::vector<RenderCamera>& cameras, const DrawList& scene, const RenderSettings& settings,
+                   const UiDrawList& ui) override
+    {
+        m_Renderer.BeginFrame(m_Window.drawableWidth(), m_Window.drawableHeight());
+        for (const RenderCamera& camera : cameras)
+            m_Renderer.DrawScene(camera, scene, settings);
+        m_Renderer.DrawUi(ui);
+        m_LastDrawCalls = m_Renderer.stats().drawCalls;
+        m_LastTriangles = m_Renderer.stats().triangles;
+    }
+
+    void Present() override { m_Window.SwapBuffers(); }
+
+    void Pace() override { m_Window.WaitForNextFrame(Application::targetFrameRate); }
+
+    bool WriteScreenshot(const std::string& path) override
+    {
+        // The back buffer is undefined after a swap: draw the last state once more, then read it.
+        RenderSystem& render = RenderSystem::Get();
+        render.Collect();
+        DrawFrame(render.cameras(), render.scene(), RenderSystem::settings(), render.ui());
+        return m_Renderer.WriteScreenshot(path);
+    }
+
+    std::string DefaultDataPath() const override
+    {
+        char* pref = SDL_GetPrefPath("Fishbone", "FishboneRun");
+        if (!pref)
+            return Backend::DefaultDataPath();
+        std::string path = pref;
+        SDL_free(pref);
+        return path;
+    }
+
+    void Close() override
+    {
+        RenderSystem::Get().backend = nullptr;
+        AudioSystem::Get().deviceQueue = nullptr;
+        m_Audio.Close();
+        m_Renderer.Shutdown();
+        m_Window.Close();
+    }
+
+private:
+    SdlWindow m_Window;
+    SdlAudioDevice m_Audio;
+    AudioRingBuffer m_AudioQueue{16384};
+    FontAtlas m_Fonts;
+    IconAtlas m_Icons;
+    GlRenderer m_Renderer;
+    std::vector<WindowEvent> m_Events;
+    std::chrono::steady_clock::time_point m_LastTime;
+    std::string m_Screenshot;
+    double m_LastDrawCalls = 0;
+    double m_LastTriangles = 0;
+    bool m_Quit = false;
+};
+} // namespace
+
+std::unique_ptr<Backend> MakeSdlBackend() { return std::make_unique<SdlBackend>(); }
+
+} // namespace platform

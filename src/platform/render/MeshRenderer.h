@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/core/Behaviour.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+#include <memory>
+
+namespace platform
+{
+
+// Draws a mesh with a material at its object's placement, on its object's layer.
+class MeshRenderer : public Behaviour
+{
+public:
+    std::shared_ptr<const Mesh> mesh;
+    std::shared_ptr<const Material> material;
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+} // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/render/DrawList.h"
+#include "platform/render/RenderCamera.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/UiDrawList.h"
+
+#include <vector>
+
+namespace platform
+{
+
+// The side that puts a frame on screen; the window build provides one, headless runs have none.
+class RenderBackend
+{
+public:
+    virtual ~RenderBackend() = default;
+    virtual void DrawFrame(const std::vector<RenderCamera>& cameras, const DrawList& scene,
+                           const RenderSettings& settings, const UiDrawList& ui) = 0;
+};
+
+} // namespace platform
