@@ -307,6 +307,8 @@ void GlRenderer::Shutdown()
         return;
     m_Meshes.clear();
     m_Textures.clear();
+    m_SceneShader.Release();
+    m_UiShader.Release();
     glDeleteBuffers(1, &m_InstanceBuffer);
     glDeleteVertexArrays(1, &m_MergedVao);
     glDeleteBuffers(1, &m_MergedVbo);

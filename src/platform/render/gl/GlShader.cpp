@@ -40,10 +40,13 @@ std::string GlShader::Prologue()
 #endif
 }
 
-GlShader::~GlShader()
+GlShader::~GlShader() { Release(); }
+
+void GlShader::Release()
 {
     if (m_Program)
         glDeleteProgram(m_Program);
+    m_Program = 0;
 }
 
 bool GlShader::Build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody)

@@ -16,6 +16,8 @@ public:
     GlShader(const GlShader&) = delete;
     GlShader& operator=(const GlShader&) = delete;
     ~GlShader();
+    // Deletes the program while the context is still current; the destructor then has nothing to do.
+    void Release();
 
     // Logs the compiler's message and returns false on failure.
     bool Build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody);
