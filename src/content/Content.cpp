@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/EngineTestScene.h"
+#include "content/RenderTestScene.h"
 
 namespace game
 {
@@ -8,6 +9,7 @@ namespace game
 void RegisterContent(const platform::Options& /*options*/)
 {
     RegisterEngineTestScene();
+    RegisterRenderTestScene();
 }
 
 } // namespace game
