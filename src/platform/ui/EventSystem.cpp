@@ -135,7 +135,9 @@ PointerEvent EventSystem::MakeEvent(const Pointer& pointer, const Touch& touch) 
 void EventSystem::BeginFrame()
 {
     std::erase_if(m_Pointers, [](const Pointer& p) { return p.ended; });
-    m_TreeStale = true;
+    // Laid out every frame, so game code reads this frame's rects even when nobody touches the screen.
+    m_Tree.Build();
+    m_TreeStale = false;
     // A finger that vanished without lifting (input was reset) lets go of its widget.
     for (Pointer& pointer : m_Pointers)
     {
