@@ -3,9 +3,27 @@
 #include "platform/ui/UiTypes.h"
 
 #include <string>
+#include <vector>
 
 namespace platform
 {
+
+class ContentSizeFitter;
+class Graphic;
+class LayoutGroup;
+class ScrollRect;
+class Selectable;
+
+// The UI components on one object, found once rather than by a cast over every component each frame.
+struct UiParts
+{
+    size_t componentCount = static_cast<size_t>(-1); // of the object when found; -1 before the first look
+    std::vector<Ref<Graphic>> graphics;               // in component order, which is drawing order
+    Ref<Selectable> selectable;
+    Ref<LayoutGroup> layoutGroup;
+    Ref<ContentSizeFitter> fitter;
+    Ref<ScrollRect> scrollRect;
+};
 
 // The rectangle of a widget relative to its parent's: anchors, pivot, offset and size, in canvas units.
 // The resolved rect is set by the UI layout each time the event system or the painter walks the canvases.
@@ -52,7 +70,11 @@ public:
         m_CanvasScale = {1.0f, 1.0f};
     }
 
+    // Kept by the layout; stale after components come or go, which the layout notices.
+    UiParts& parts() { return m_Parts; }
+
 private:
+    UiParts m_Parts;
     Rect m_Rect;
     Vector2 m_CanvasScale{1.0f, 1.0f};
 };

@@ -18,18 +18,53 @@ namespace platform
 namespace
 {
 template <typename T>
-T* Enabled(const GameObject& object)
+bool Dead(const Ref<T>& ref)
 {
-    T* found = object.GetComponent<T>();
+    return ref.id() != ObjectId{} && !ref;
+}
+
+// Casting over every component of every widget twice a frame was most of the UI's cost.
+UiParts& PartsOf(RectTransform& rt)
+{
+    UiParts& parts = rt.parts();
+    const auto& components = rt.gameObject().components();
+    bool stale = parts.componentCount != components.size() || Dead(parts.selectable) ||
+                 Dead(parts.layoutGroup) || Dead(parts.fitter) || Dead(parts.scrollRect) ||
+                 std::any_of(parts.graphics.begin(), parts.graphics.end(), [](const Ref<Graphic>& g) { return !g; });
+    if (!stale)
+        return parts;
+    parts = UiParts{};
+    parts.componentCount = components.size();
+    for (const auto& component : components)
+    {
+        Component* c = component.get();
+        if (auto* graphic = dynamic_cast<Graphic*>(c))
+            parts.graphics.emplace_back(graphic);
+        else if (auto* selectable = dynamic_cast<Selectable*>(c); selectable && !parts.selectable.id().generation)
+            parts.selectable = selectable;
+        else if (auto* group = dynamic_cast<LayoutGroup*>(c); group && !parts.layoutGroup.id().generation)
+            parts.layoutGroup = group;
+        else if (auto* fitter = dynamic_cast<ContentSizeFitter*>(c); fitter && !parts.fitter.id().generation)
+            parts.fitter = fitter;
+        else if (auto* scroll = dynamic_cast<ScrollRect*>(c); scroll && !parts.scrollRect.id().generation)
+            parts.scrollRect = scroll;
+    }
+    return parts;
+}
+
+template <typename T>
+T* Enabled(const Ref<T>& ref)
+{
+    T* found = ref.Get();
     return found && found->isActiveAndEnabled() ? found : nullptr;
 }
 
 // A fitted object takes its layout group's preferred size before it is placed.
 const Rect& ResolveNode(RectTransform& rt, const Rect& parentRect, Vector2 parentScale)
 {
-    GameObject& object = rt.gameObject();
-    if (ContentSizeFitter* fitter = Enabled<ContentSizeFitter>(object))
-        if (LayoutGroup* group = Enabled<LayoutGroup>(object))
+    UiParts& parts = PartsOf(rt);
+    if (ContentSizeFitter* fitter = Enabled(parts.fitter))
+        if (LayoutGroup* group = Enabled(parts.layoutGroup))
             fitter->Fit(rt, *group, parentRect, parentScale);
     return rt.Resolve(parentRect, parentScale);
 }
@@ -93,12 +128,13 @@ void UiTree::Walk(GameObject& object, const Rect& parentRect, Vector2 parentScal
         scale = rt->canvasScale();
         m_Nodes.push_back(Node{rt, rect, clip.Intersect(rect), canvas});
 
-        const Selectable* selectable = Enabled<Selectable>(object);
+        UiParts& parts = PartsOf(*rt);
+        const Selectable* selectable = Enabled(parts.selectable);
         Color tint = selectable ? selectable->CurrentTint() : Color::White();
-        for (const auto& component : object.components())
+        for (const Ref<Graphic>& ref : parts.graphics)
         {
-            auto* graphic = dynamic_cast<Graphic*>(component.get());
-            if (!graphic || !graphic->isActiveAndEnabled())
+            Graphic* graphic = Enabled(ref);
+            if (!graphic)
                 continue;
             Op& op = AddOp(OpKind::GRAPHIC, canvas);
             op.graphic = graphic;
@@ -107,9 +143,9 @@ void UiTree::Walk(GameObject& object, const Rect& parentRect, Vector2 parentScal
             op.tint = tint;
             op.raycastTarget = graphic->raycastTarget;
         }
-        if (LayoutGroup* group = Enabled<LayoutGroup>(object))
+        if (LayoutGroup* group = Enabled(parts.layoutGroup))
             group->Arrange(*rt, rect);
-        scroll = Enabled<ScrollRect>(object);
+        scroll = Enabled(parts.scrollRect);
     }
 
     Rect childClip = clip;
