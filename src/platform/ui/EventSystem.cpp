@@ -1,0 +1,281 @@
+#include "platform/ui/EventSystem.h"
+
+#include "platform/app/Script.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/StaticReset.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PointerHandler.h"
+#include "platform/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace platform
+{
+
+namespace
+{
+EventSystem* s_System = nullptr;
+StaticReset s_Reset([] { EventSystem::ResetForTests(); });
+
+// The first enabled handler from the object up; a disabled one lets the press through to its parent.
+PointerHandler* HandlerAbove(GameObject* object, bool forDrag)
+{
+    for (Transform* t = object ? &object->transform() : nullptr; t; t = t->parent())
+        for (const auto& component : t->gameObject().components())
+            if (auto* handler = dynamic_cast<PointerHandler*>(component.get()); handler &&
+                                                                            handler->isActiveAndEnabled())
+            {
+                if (!forDrag)
+                    return handler;
+                if (handler->wantsDrag() && handler->IsInteractable())
+                    return handler;
+            }
+    return nullptr;
+}
+} // namespace
+
+EventSystem& EventSystem::Get()
+{
+    if (!s_System)
+    {
+        // Input must be folded before the touches are routed.
+        InputSystem::Get();
+        s_System = new EventSystem();
+        InstallScriptActions();
+    }
+    World::Get().AddSystem(s_System);
+    return *s_System;
+}
+
+EventSystem* EventSystem::current() { return s_System; }
+
+void EventSystem::ResetForTests()
+{
+    if (s_System)
+        World::Get().RemoveSystem(s_System);
+    delete s_System;
+    s_System = nullptr;
+}
+
+void EventSystem::InstallScriptActions() { Script::tap = &EventSystem::TapWidget; }
+
+bool EventSystem::TapWidget(const std::string& name)
+{
+    EventSystem& events = Get();
+    events.m_Tree.Build();
+    events.m_TreeStale = false;
+    const UiTree::Node* node = events.m_Tree.FindTopmost(name);
+    if (!node)
+        return false;
+    // The visible part, so a row half scrolled out of its list is pressed where it shows.
+    Rect target = node->clip.width() > 0.0f && node->clip.height() > 0.0f ? node->clip : node->rect;
+    Input::PressAt(target.center() * events.m_Tree.ScaleOf(node->canvas));
+    return true;
+}
+
+bool EventSystem::IsPointerOverUI(int fingerId) const
+{
+    return std::any_of(m_Pointers.begin(), m_Pointers.end(),
+                       [&](const Pointer& p) { return p.fingerId == fingerId && p.overUi; });
+}
+
+bool EventSystem::IsPointerOverUI() const
+{
+    return std::any_of(m_Pointers.begin(), m_Pointers.end(), [](const Pointer& p) { return p.overUi; });
+}
+
+void EventSystem::SetSelected(PointerHandler* handler)
+{
+    PointerHandler* previous = m_Selected.Get();
+    if (previous == handler)
+        return;
+    m_Selected = handler;
+    if (previous)
+        previous->OnDeselect();
+    if (handler && m_Selected.Get() == handler)
+        handler->OnSelect();
+    m_TreeStale = true;
+}
+
+void EventSystem::Paint(UiPainter& painter)
+{
+    m_Tree.Build();
+    m_TreeStale = false;
+    m_Tree.Paint(painter);
+}
+
+UiTree::Hit EventSystem::Raycast(Vector2 pixel)
+{
+    if (m_TreeStale)
+    {
+        m_Tree.Build();
+        m_TreeStale = false;
+    }
+    return m_Tree.Raycast(pixel);
+}
+
+EventSystem::Pointer* EventSystem::FindPointer(int fingerId)
+{
+    for (Pointer& pointer : m_Pointers)
+        if (pointer.fingerId == fingerId && !pointer.ended)
+            return &pointer;
+    return nullptr;
+}
+
+PointerEvent EventSystem::MakeEvent(const Pointer& pointer, const Touch& touch) const
+{
+    return PointerEvent{.fingerId = touch.fingerId,
+                        .position = touch.position / pointer.scale,
+                        .delta = touch.deltaPosition / pointer.scale,
+                        .pressPosition = pointer.pressPixel / pointer.scale};
+}
+
+void EventSystem::BeginFrame()
+{
+    std::erase_if(m_Pointers, [](const Pointer& p) { return p.ended; });
+    // Laid out every frame, so game code reads this frame's rects even when nobody touches the screen.
+    m_Tree.Build();
+    m_TreeStale = false;
+    // A finger that vanished without lifting (input was reset) lets go of its widget.
+    for (Pointer& pointer : m_Pointers)
+    {
+        bool present = false;
+        for (int i = 0; i < Input::touchCount(); ++i)
+            present |= Input::GetTouch(i).fingerId == pointer.fingerId;
+        if (!present)
+        {
+            Touch gone{.fingerId = pointer.fingerId, .phase = TouchPhase::CANCELED, .position = pointer.pressPixel};
+            Release(gone, false);
+        }
+    }
+    for (int i = 0; i < Input::touchCount(); ++i)
+    {
+        const Touch& touch = Input::GetTouch(i);
+        switch (touch.phase)
+        {
+        case TouchPhase::BEGAN:
+            Press(touch);
+            break;
+        case TouchPhase::MOVED:
+        case TouchPhase::STATIONARY:
+            Move(touch);
+            break;
+        case TouchPhase::ENDED:
+            Release(touch, true);
+            break;
+        case TouchPhase::CANCELED:
+            Release(touch, false);
+            break;
+        }
+    }
+}
+
+void EventSystem::Press(const Touch& touch)
+{
+    Pointer pointer;
+    pointer.fingerId = touch.fingerId;
+    pointer.pressPixel = touch.position;
+    UiTree::Hit hit = Raycast(touch.position);
+    if (!hit)
+    {
+        m_Pointers.push_back(pointer);
+        SetSelected(nullptr);
+        return;
+    }
+    pointer.overUi = true;
+    pointer.scale = m_Tree.ScaleOf(hit.canvas);
+    GameObject* target = &hit.graphic->gameObject();
+    PointerHandler* press = HandlerAbove(target, false);
+    // A widget that is not interactable still takes the press, so nothing below it reacts.
+    if (press && !press->IsInteractable())
+        press = nullptr;
+    pointer.press = press;
+    pointer.drag = HandlerAbove(target, true);
+    m_Pointers.push_back(pointer);
+
+    SetSelected(press);
+    PointerEvent event = MakeEvent(pointer, touch);
+    if (press)
+    {
+        press->OnPointerDown(event);
+        m_TreeStale = true;
+    }
+    // Handlers may have destroyed or moved things; look the pointer up again.
+    Pointer* p = FindPointer(touch.fingerId);
+    PointerHandler* drag = p ? p->drag.Get() : nullptr;
+    if (drag && drag == p->press.Get() && drag->dragsOnPress())
+    {
+        p->dragging = true;
+        drag->OnBeginDrag(event);
+    }
+}
+
+void EventSystem::Move(const Touch& touch)
+{
+    Pointer* pointer = FindPointer(touch.fingerId);
+    if (!pointer)
+        return;
+    PointerEvent event = MakeEvent(*pointer, touch);
+    PointerHandler* drag = pointer->drag.Get();
+    if (!pointer->dragging && drag)
+    {
+        float travelled = glm::length(touch.position - pointer->pressPixel) / pointer->scale;
+        if (travelled >= k_DragThreshold)
+        {
+            // The drag takes the finger over: the pressed button lets go without a click.
+            if (PointerHandler* press = pointer->press.Get(); press && press != drag)
+            {
+                pointer->press.Reset();
+                press->OnPointerUp(event);
+            }
+            pointer = FindPointer(touch.fingerId);
+            if (!pointer)
+                return;
+            pointer->dragging = true;
+            drag->OnBeginDrag(event);
+        }
+    }
+    pointer = FindPointer(touch.fingerId);
+    if (pointer && pointer->dragging && touch.phase == TouchPhase::MOVED)
+        if (PointerHandler* dragged = pointer->drag.Get())
+        {
+            dragged->OnDrag(event);
+            m_TreeStale = true;
+        }
+}
+
+void EventSystem::Release(const Touch& touch, bool click)
+{
+    Pointer* pointer = FindPointer(touch.fingerId);
+    if (!pointer)
+        return;
+    pointer->ended = true;
+    PointerEvent event = MakeEvent(*pointer, touch);
+    // Copies: handlers may add pointers (and move the vector).
+    Ref<PointerHandler> pressRef = pointer->press;
+    Ref<PointerHandler> dragRef = pointer->drag;
+    bool dragging = pointer->dragging;
+    if (dragging)
+        if (PointerHandler* drag = dragRef.Get())
+        {
+            if (touch.deltaPosition != Vector2(0.0f))
+                drag->OnDrag(event);
+            drag->OnEndDrag(event);
+        }
+    PointerHandler* press = pressRef.Get();
+    if (!press)
+        return;
+    press->OnPointerUp(event);
+    m_TreeStale = true;
+    if (!click)
+        return;
+    UiTree::Hit hit = Raycast(touch.position);
+    if (!hit)
+        return;
+    if (HandlerAbove(&hit.graphic->gameObject(), false) == pressRef.Get() && pressRef)
+        pressRef->OnPointerClick(event);
+}
+
+} // namespace platform

@@ -1,0 +1,78 @@
+#pragma once
+#include "platform/core/Ref.h"
+#include "platform/core/World.h"
+#include "platform/ui/PointerHandler.h"
+#include "platform/ui/UiTree.h"
+#include "platform/ui/UiTypes.h"
+
+#include <string>
+#include <vector>
+
+namespace platform
+{
+
+class UiPainter;
+struct Touch;
+
+// Routes the frame's touches to widgets, right after input is folded: a press goes to the topmost
+// widget under the finger (later siblings and higher canvases are on top), a release over the same
+// widget clicks it, and drags go to sliders, scroll views and sticks.
+class EventSystem : public EngineSystem
+{
+public:
+    // Canvas travel, in canvas units, before a press on a button inside a scroll view becomes a drag.
+    static constexpr float k_DragThreshold = 20.0f;
+
+    // Creates and registers the system (after the input system) on first use; enabling a canvas does.
+    static EventSystem& Get();
+    // The system if it exists, without creating it.
+    static EventSystem* current();
+    static void ResetForTests();
+    // Installs the script's tap: presses the middle of the topmost active widget with that name.
+    static void InstallScriptActions();
+    static bool TapWidget(const std::string& name);
+
+    void BeginFrame() override;
+
+    // True while the finger that went down over a widget (or a blocking image) stays down, including
+    // the frame it lifts; game code uses it to ignore swipes that start on the UI.
+    bool IsPointerOverUI(int fingerId) const;
+    bool IsPointerOverUI() const;
+
+    // The widget last pressed (a focused text field); selecting another deselects it first.
+    PointerHandler* selected() const { return m_Selected.Get(); }
+    void SetSelected(PointerHandler* handler);
+
+    // Lays the canvases out afresh and paints them, lowest first, for the renderer.
+    void Paint(UiPainter& painter);
+    // The UI as of the last layout; rebuilt by BeginFrame and Paint.
+    UiTree& tree() { return m_Tree; }
+
+private:
+    struct Pointer
+    {
+        int fingerId = 0;
+        Ref<PointerHandler> press;
+        Ref<PointerHandler> drag;
+        bool dragging = false;
+        bool overUi = false;
+        bool ended = false;
+        Vector2 pressPixel{0.0f, 0.0f};
+        float scale = 1.0f;
+    };
+
+    Pointer* FindPointer(int fingerId);
+    PointerEvent MakeEvent(const Pointer& pointer, const Touch& touch) const;
+    UiTree::Hit Raycast(Vector2 pixel);
+    void Press(const Touch& touch);
+    void Move(const Touch& touch);
+    void Release(const Touch& touch, bool click);
+
+    UiTree m_Tree;
+    // Handlers may move or hide widgets; the tree is laid out again before the next look-up.
+    bool m_TreeStale = true;
+    std::vector<Pointer> m_Pointers;
+    Ref<PointerHandler> m_Selected;
+};
+
+} // namespace platform

@@ -1,0 +1,251 @@
+#include "UiFixture.h"
+
+#include "platform/app/Script.h"
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+
+#include <vector>
+
+using namespace platform;
+
+namespace
+{
+
+using EventSystemTest = UiFixture;
+
+// Two buttons overlapping at (500,1000): Back (earlier sibling) and Front.
+struct Overlap
+{
+    int back = 0;
+    int front = 0;
+    Button* backButton = nullptr;
+    Button* frontButton = nullptr;
+};
+
+TEST_F(EventSystemTest, PressReachesOnlyTheTopmostWidget)
+{
+    struct Case
+    {
+        const char* what;
+        bool frontInteractable;
+        bool frontRaycast;
+        int frontClicks, backClicks;
+    };
+    const Case cases[] = {
+        {"later sibling is on top", true, true, 1, 0},
+        {"a disabled button on top blocks", false, true, 0, 0},
+        {"a button that is no raycast target lets presses through", true, false, 0, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Overlap o;
+        o.backButton = MakeButton("Back", canvas->transform(), {450, 1000}, {300, 200}, &o.back);
+        o.frontButton = MakeButton("Front", canvas->transform(), {550, 1000}, {300, 200}, &o.front);
+        o.frontButton->interactable = c.frontInteractable;
+        o.frontButton->GetComponent<Image>()->raycastTarget = c.frontRaycast;
+        Tap({500, 1000});
+        EXPECT_EQ(o.front, c.frontClicks);
+        EXPECT_EQ(o.back, c.backClicks);
+        // Outside the overlap each button still gets its own presses when it takes them.
+        Tap({320, 1000});
+        EXPECT_EQ(o.back, c.backClicks + 1);
+        DestroyImmediate(&o.backButton->gameObject());
+        DestroyImmediate(&o.frontButton->gameObject());
+    }
+}
+
+TEST_F(EventSystemTest, HigherCanvasWinsWhateverTheSiblingOrder)
+{
+    int low = 0, high = 0, label = 0;
+    Canvas* popup = MakeCanvas("Popup", 5);
+    MakeButton("OnPopup", popup->transform(), {540, 960}, {400, 400}, &high);
+    // Made later on the lower canvas: it would be on top if canvases did not sort.
+    Button* under = MakeButton("Under", canvas->transform(), {540, 960}, {400, 400}, &low);
+    Tap({540, 960});
+    EXPECT_EQ(high, 1);
+    EXPECT_EQ(low, 0);
+
+    popup->gameObject().SetActive(false);
+    // The label (a child text, made a raycast target here) forwards its press to the button.
+    under->label()->raycastTarget = true;
+    under->onClick.AddListener([&] { ++label; });
+    Tap({540, 960});
+    EXPECT_EQ(low, 1);
+    EXPECT_EQ(label, 1);
+}
+
+TEST_F(EventSystemTest, ClickOnlyWhenReleasedOverThePressedButton)
+{
+    int clicks = 0, other = 0;
+    Button* button = MakeButton("Run", canvas->transform(), {540, 960}, {400, 200}, &clicks);
+    MakeButton("Other", canvas->transform(), {540, 1400}, {400, 200}, &other);
+    Vector2 on = Px({540, 960}), off = Px({540, 1400});
+
+    Input::FingerDown(0, on);
+    Frames(1);
+    EXPECT_TRUE(button->pressed());
+    EXPECT_EQ(button->CurrentTint(), button->pressedColor);
+    Input::FingerMove(0, off);
+    Frames(1);
+    Input::FingerUp(0, off);
+    Frames(1);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(other, 0) << "released over a button it was not pressed on";
+    EXPECT_FALSE(button->pressed());
+
+    // Wandering off and back still clicks.
+    Input::FingerDown(1, on);
+    Frames(1);
+    Input::FingerMove(1, off);
+    Frames(1);
+    Input::FingerMove(1, on);
+    Frames(1);
+    Input::FingerUp(1, on);
+    Frames(1);
+    EXPECT_EQ(clicks, 1);
+
+    // A cancelled finger never clicks.
+    Input::FingerDown(2, on);
+    Frames(1);
+    Input::FingerCancel(2);
+    Frames(1);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventSystemTest, ReportsFingersThatStartOnTheUi)
+{
+    MakeButton("Pause", canvas->transform(), {100, 1800}, {150, 150});
+    EventSystem& events = EventSystem::Get();
+    Input::FingerDown(0, Px({100, 1800}));
+    Input::FingerDown(1, Px({540, 500}));
+    Frames(1);
+    EXPECT_TRUE(events.IsPointerOverUI(0));
+    EXPECT_FALSE(events.IsPointerOverUI(1));
+    // A swipe that started on the button stays the UI's until the finger lifts.
+    Input::FingerMove(0, Px({540, 500}));
+    Frames(1);
+    EXPECT_TRUE(events.IsPointerOverUI(0));
+    Input::FingerUp(0, Px({540, 500}));
+    Frames(1);
+    EXPECT_TRUE(events.IsPointerOverUI(0)) << "the frame it lifts";
+    Frames(1);
+    EXPECT_FALSE(events.IsPointerOverUI(0));
+    EXPECT_FALSE(events.IsPointerOverUI());
+}
+
+TEST_F(EventSystemTest, ScriptTapPressesTheNamedWidget)
+{
+    int start = 0, cover = 0;
+    MakeButton("StartButton", canvas->transform(), {540, 960}, {300, 100}, &start);
+    RectTransform* hidden = MakeRect("Hidden", canvas->transform(), {540, 300}, {100, 100});
+    hidden->gameObject().AddComponent<Image>();
+    hidden->gameObject().SetActive(false);
+    ASSERT_TRUE(Script::tap) << "enabling a canvas installs the hook";
+
+    EXPECT_TRUE(Script::tap("StartButton"));
+    Frames(2);
+    EXPECT_EQ(start, 1);
+
+    EXPECT_FALSE(Script::tap("NoSuchButton"));
+    EXPECT_FALSE(Script::tap("Hidden")) << "inactive widgets are not found";
+
+    // A covered button is found, and whatever covers it takes the press.
+    Canvas* popup = MakeCanvas("Popup", 1);
+    MakeButton("Cover", popup->transform(), {540, 960}, {1080, 1920}, &cover);
+    EXPECT_TRUE(Script::tap("StartButton"));
+    Frames(2);
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(cover, 1);
+
+    // Neither is a non-interactable one an error; it simply does nothing.
+    popup->gameObject().SetActive(false);
+    GameObject::Find("StartButton")->GetComponent<Button>()->interactable = false;
+    EXPECT_TRUE(Script::tap("StartButton"));
+    Frames(2);
+    EXPECT_EQ(start, 1);
+}
+
+class ScrollTest : public UiFixture
+{
+protected:
+    void SetUp() override
+    {
+        UiFixture::SetUp();
+        // A 600-high view at y 600..1200 over a list of ten 200-high rows.
+        RectTransform* view = MakeRect("List", canvas->transform(), {540, 900}, {800, 600});
+        view->gameObject().AddComponent<Image>();
+        scroll = view->gameObject().AddComponent<ScrollRect>();
+        content = RectTransform::Create("Content", view);
+        content->anchorMin = {0, 1};
+        content->anchorMax = {1, 1};
+        content->pivot = {0.5f, 1};
+        content->sizeDelta = {0, 0};
+        content->gameObject().AddComponent<VerticalLayoutGroup>();
+        content->gameObject().AddComponent<ContentSizeFitter>();
+        scroll->content = content;
+        for (int i = 0; i < 10; ++i)
+        {
+            Button* row = MakeButton("Row" + std::to_string(i), content->transform(), {0, 0}, {800, 200});
+            row->onClick.AddListener([this, i] { clicked.push_back(i); });
+        }
+        Frames(1);
+    }
+
+    // A finger stroke in canvas units, a frame per step.
+    static void Drag(Vector2 from, Vector2 to, int steps = 4)
+    {
+        Input::FingerDown(0, Px(from));
+        Frames(1);
+        for (int i = 1; i <= steps; ++i)
+        {
+            Input::FingerMove(0, Px(from + (to - from) * (static_cast<float>(i) / steps)));
+            Frames(1);
+        }
+        Input::FingerUp(0, Px(to));
+        Frames(1);
+    }
+
+    ScrollRect* scroll = nullptr;
+    RectTransform* content = nullptr;
+    std::vector<int> clicked;
+};
+
+TEST_F(ScrollTest, DraggingMovesTheContentWithinTheView)
+{
+    EXPECT_FLOAT_EQ(content->rect().height(), 2000);
+    EXPECT_FLOAT_EQ(content->rect().max.y, 1200);
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1.0f);
+
+    // Started on a row: the drag takes over, the row is not clicked.
+    Drag({540, 700}, {540, 1000});
+    Frames(1);
+    EXPECT_TRUE(clicked.empty());
+    EXPECT_NEAR(content->rect().max.y, 1500, 1e-3f);
+
+    // Past the end it stops at the last row.
+    Drag({540, 700}, {540, 1200 + 3000}, 8);
+    Frames(1);
+    EXPECT_NEAR(content->rect().min.y, 600, 1e-3f);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.0f, 1e-4f);
+
+    scroll->SetVerticalNormalizedPosition(1.0f);
+    Frames(1);
+    EXPECT_NEAR(content->rect().max.y, 1200, 1e-3f);
+}
+
+TEST_F(ScrollTest, RowsOutsideTheViewCannotBePressed)
+{
+    // Row 3 lies at y 400..600, below the view: a press there reaches nothing in the list.
+    Tap({540, 500});
+    EXPECT_TRUE(clicked.empty());
+    Tap({540, 1100});
+    EXPECT_EQ(clicked, std::vector<int>{0});
+    // The script presses the part of a row that shows: row 2 shows at 600..800.
+    ASSERT_TRUE(Script::tap("Row2"));
+    Frames(2);
+    EXPECT_EQ(clicked, (std::vector<int>{0, 2}));
+}
+
+} // namespace
