@@ -182,7 +182,9 @@ void AssetLoader::Complete(Pending& pending)
         break;
     }
     case Pending::Kind::INSTANTIATE: {
-        GameObject* templ = fails(request.key) ? nullptr : BuildTemplate(request.key);
+        // Nobody waits for it any more (the routine that asked was ended): make nothing.
+        bool abandoned = pending.request.use_count() == 1 && request.completed.empty();
+        GameObject* templ = fails(request.key) || abandoned ? nullptr : BuildTemplate(request.key);
         Transform* parent = pending.parent.Get();
         GameObject* instance = nullptr;
         if (templ && (!pending.hasParent || parent))

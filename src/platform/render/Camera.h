@@ -45,6 +45,8 @@ public:
     ParticleEmitter emitter;
     std::shared_ptr<const Material> material;
     bool playOnAwake = false;
+    bool loop = true;      // a one-shot effect (loop false) lasts `duration` seconds
+    float duration = 1.0f;
 
     void Play() { emitter.Play(); }
     void Stop(bool clear = false) { emitter.Stop(clear); }

@@ -127,3 +127,21 @@ TEST_F(AssetLoading, RoutinesWaitOnHandles)
     Frames(1);
     EXPECT_TRUE(loader->loaded);
 }
+
+TEST_F(AssetLoading, AnInstantiationNobodyWaitsForAnyMoreMakesNothing)
+{
+    struct Asker : Behaviour
+    {
+        Routine Ask()
+        {
+            AssetHandle handle = AssetLoader::Get().InstantiateAsync("a", Vector3(0.0f), IdentityRotation());
+            co_await handle;
+        }
+    };
+    auto* asker = GameObject::Create("Asker")->AddComponent<Asker>();
+    asker->StartCoroutine(asker->Ask());
+    asker->gameObject().SetActive(false); // ends the routine, and with it the handle
+    Frames(1);
+    EXPECT_EQ(GameObject::Find("a"), nullptr);
+    EXPECT_EQ(Awakened::count, 0);
+}

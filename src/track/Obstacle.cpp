@@ -1,0 +1,107 @@
+#include "track/Obstacle.h"
+
+#include "platform/animation/ClipAnimation.h"
+#include "platform/assets/AssetLoader.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "track/TrackManager.h"
+#include "track/TrackSegment.h"
+
+#include <fmt/format.h>
+
+namespace game
+{
+
+using namespace platform;
+
+void Obstacle::Impacted()
+{
+    if (auto* clip = gameObject().GetComponentInChildren<ClipAnimation>())
+        clip->Play();
+    auto* audio = GetComponent<AudioSource>();
+    if (audio && impactedSound)
+    {
+        audio->Stop();
+        audio->SetLoop(false);
+        audio->clip = impactedSound;
+        audio->Play();
+    }
+}
+
+GameObject* Obstacle::FinishInstance(GameObject* instance) const
+{
+    if (!instance)
+        Log::Warning(fmt::format("Unable to load obstacle {0}.", gameObject().name));
+    return instance;
+}
+
+Routine SimpleBarricade::Spawn(Ref<TrackSegment> segmentRef, float t)
+{
+    TrackSegment* segment = segmentRef.Get();
+    if (!segment || !segment->manager)
+        co_return;
+    TrackManager* manager = segment->manager.Get();
+    int count;
+    int startLane;
+    if (manager->isTutorial() && manager->firstObstacle && segment == manager->currentSegment())
+    {
+        manager->firstObstacle = false;
+        count = 1;
+        startLane = 0;
+    }
+    else
+    {
+        count = Random::Range(k_MinObstacleCount, k_MaxObstacleCount + 1);
+        startLane = Random::Range(k_LeftMostLaneIndex, k_RightMostLaneIndex + 1);
+    }
+    Vector3 position;
+    Quaternion rotation;
+    segment->GetPointAt(t, position, rotation);
+    float laneOffset = manager->laneOffset;
+    for (int i = 0; i < count; ++i)
+    {
+        int lane = startLane + i;
+        if (lane > k_RightMostLaneIndex)
+            lane = k_LeftMostLaneIndex;
+        AssetHandle handle = AssetLoader::Get().InstantiateAsync(gameObject().name, position, rotation);
+        co_await handle;
+        GameObject* instance = FinishInstance(handle.Result());
+        if (!instance)
+            co_return;
+        Transform& placed = instance->transform();
+        placed.SetPosition(placed.position() + placed.right() * (static_cast<float>(lane) * laneOffset));
+        segment = segmentRef.Get();
+        if (!segment || !segment->objectRoot)
+        {
+            AssetLoader::Get().ReleaseInstance(instance); // the segment went while the load ran
+            co_return;
+        }
+        placed.SetParent(segment->objectRoot.Get(), true);
+    }
+}
+
+Routine AllLaneObstacle::Spawn(Ref<TrackSegment> segmentRef, float t)
+{
+    TrackSegment* segment = segmentRef.Get();
+    if (!segment)
+        co_return;
+    Vector3 position;
+    Quaternion rotation;
+    segment->GetPointAt(t, position, rotation);
+    AssetHandle handle = AssetLoader::Get().InstantiateAsync(gameObject().name, position, rotation);
+    co_await handle;
+    GameObject* instance = FinishInstance(handle.Result());
+    if (!instance)
+        co_return;
+    segment = segmentRef.Get();
+    if (!segment || !segment->objectRoot)
+    {
+        AssetLoader::Get().ReleaseInstance(instance);
+        co_return;
+    }
+    instance->transform().SetParent(segment->objectRoot.Get(), true);
+}
+
+} // namespace game

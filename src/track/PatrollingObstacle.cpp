@@ -1,0 +1,160 @@
+#include "track/PatrollingObstacle.h"
+
+#include "platform/assets/AssetLoader.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "track/TrackManager.h"
+#include "track/TrackSegment.h"
+
+#include <cmath>
+
+namespace game
+{
+
+using namespace platform;
+
+namespace
+{
+AudioClipPtr PickClip(const std::vector<AudioClipPtr>& clips)
+{
+    return clips.empty() ? nullptr : clips[static_cast<size_t>(Random::Range(0, static_cast<int>(clips.size())))];
+}
+} // namespace
+
+Routine PatrollingObstacle::Spawn(Ref<TrackSegment> segmentRef, float t)
+{
+    TrackSegment* segment = segmentRef.Get();
+    if (!segment)
+        co_return;
+    Vector3 position;
+    Quaternion rotation;
+    segment->GetPointAt(t, position, rotation);
+    AssetHandle handle = AssetLoader::Get().InstantiateAsync(gameObject().name, position, rotation);
+    co_await handle;
+    GameObject* instance = FinishInstance(handle.Result());
+    if (!instance)
+        co_return;
+    segment = segmentRef.Get();
+    if (!segment || !segment->objectRoot)
+    {
+        AssetLoader::Get().ReleaseInstance(instance);
+        co_return;
+    }
+    instance->transform().SetParent(segment->objectRoot.Get(), true);
+    if (auto* patrol = instance->GetComponent<PatrollingObstacle>())
+    {
+        patrol->m_Segement = segment;
+        patrol->Setup();
+    }
+}
+
+void PatrollingObstacle::Setup()
+{
+    m_Audio = GetComponent<AudioSource>();
+    if (AudioSource* audio = m_Audio.Get(); audio && !patrollingSound.empty())
+    {
+        audio->SetLoop(true);
+        audio->clip = PickClip(patrollingSound);
+        audio->Play();
+    }
+    TrackSegment* segment = m_Segement.Get();
+    float laneOffset = segment && segment->manager ? segment->manager->laneOffset : 1.0f;
+    m_OriginalPosition = transform().localPosition + transform().right() * laneOffset;
+    transform().localPosition = m_OriginalPosition;
+    float sweepTime = Random::Range(minTime, maxTime);
+    m_MaxSpeed = 2.0f * k_LaneOffsetToFullWidth * laneOffset / sweepTime;
+    if (Animator* anim = animator.Get())
+        anim->SetFloat("SpeedRatio", anim->GetCurrentClipLength(0) / sweepTime);
+    m_isMoving = true;
+}
+
+void PatrollingObstacle::Update()
+{
+    if (!m_isMoving)
+        return;
+    m_CurrentPos += Time::deltaTime * m_MaxSpeed;
+    TrackSegment* segment = m_Segement.Get();
+    float laneOffset = segment && segment->manager ? segment->manager->laneOffset : 1.0f;
+    float width = k_LaneOffsetToFullWidth * laneOffset;
+    // Folded into a back-and-forth between 0 and the width.
+    float s = std::fmod(m_CurrentPos, 2.0f * width);
+    if (s > width)
+        s = 2.0f * width - s;
+    transform().localPosition = m_OriginalPosition - transform().right() * s;
+}
+
+void PatrollingObstacle::Impacted()
+{
+    m_isMoving = false;
+    Obstacle::Impacted();
+    if (Animator* anim = animator.Get())
+        anim->SetTrigger("Dead");
+}
+
+Routine Missile::Spawn(Ref<TrackSegment> segmentRef, float t)
+{
+    TrackSegment* segment = segmentRef.Get();
+    if (!segment || !segment->manager)
+        co_return;
+    int lane = Random::Range(k_LeftMostLaneIndex, k_RightMostLaneIndex + 1);
+    Vector3 position;
+    Quaternion rotation;
+    segment->GetPointAt(t, position, rotation);
+    AssetHandle handle = AssetLoader::Get().InstantiateAsync(gameObject().name, position, rotation);
+    co_await handle;
+    GameObject* instance = FinishInstance(handle.Result());
+    if (!instance)
+        co_return;
+    segment = segmentRef.Get();
+    if (!segment || !segment->objectRoot || !segment->manager)
+    {
+        AssetLoader::Get().ReleaseInstance(instance);
+        co_return;
+    }
+    Transform& placed = instance->transform();
+    placed.SetParent(segment->objectRoot.Get(), true);
+    placed.SetPosition(placed.position() + placed.right() * (static_cast<float>(lane) * segment->manager->laneOffset));
+    placed.SetRotation(LookRotation(-placed.forward(), placed.up()));
+    if (auto* missile = instance->GetComponent<Missile>())
+    {
+        missile->m_OwnSegement = segment;
+        missile->Setup();
+    }
+}
+
+void Missile::Awake() { m_Audio = GetComponent<AudioSource>(); }
+
+void Missile::Update()
+{
+    TrackSegment* own = m_OwnSegement.Get();
+    if (!m_Ready || !own || !own->manager || !own->manager->isMoving())
+        return;
+    if (m_IsMoving)
+    {
+        transform().SetPosition(transform().position() + transform().forward() * (k_Speed * Time::deltaTime));
+        return;
+    }
+    const auto& segments = own->manager->segments();
+    if (segments.size() > 1 && segments[1].Get() == own)
+    {
+        if (Animator* anim = animator.Get())
+            anim->SetTrigger("Run");
+        if (AudioSource* audio = m_Audio.Get(); audio && !movingSound.empty())
+        {
+            audio->clip = PickClip(movingSound);
+            audio->Play();
+            audio->SetLoop(true);
+        }
+        m_IsMoving = true;
+    }
+}
+
+void Missile::Impacted()
+{
+    Obstacle::Impacted();
+    if (Animator* anim = animator.Get())
+        anim->SetTrigger("Death");
+}
+
+} // namespace game
