@@ -28,7 +28,7 @@ class CountingPainter : public UiPainter
 public:
     int calls = 0;
     void DrawRect(const Rect&, const RectStyle&) override { ++calls; }
-    void DrawText(const Rect&, std::string_view, const TextStyle&) override { ++calls; }
+    void DrawText(const Rect&, std::string_view, const UiTextStyle&) override { ++calls; }
     void DrawSprite(const Rect&, std::string_view, const Color&, float, FillMethod) override { ++calls; }
     void PushClip(const Rect&) override { ++calls; }
     void PopClip() override { ++calls; }

@@ -9,6 +9,8 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/ShaderGlobals.h"
 #include "platform/scenes/SceneManager.h"
+#include "content/ui/UiKit.h"
+#include "platform/ui/OnScreenJoystick.h"
 
 #include <memory>
 
@@ -31,7 +33,7 @@ std::shared_ptr<Material> MakeMaterial(bool lit = true, bool blinks = false)
     return material;
 }
 
-GameObject* Place(const char* name, std::shared_ptr<const Mesh> mesh, std::shared_ptr<const Material> material,
+GameObject* PlaceMesh(const char* name, std::shared_ptr<const Mesh> mesh, std::shared_ptr<const Material> material,
                   Vector3 position, Vector3 euler = Vector3(0.0f))
 {
     GameObject* object = GameObject::Create(name);
@@ -98,26 +100,26 @@ void BuildWorld()
     for (int i = 0; i < 16; ++i)
     {
         float z = static_cast<float>(i) * 10.0f;
-        Place("Road", ground, shared, {0, -0.2f, z});
-        Place("Grass", grass, shared, {-10.0f, -0.25f, z});
-        Place("Grass", grass, shared, {10.0f, -0.25f, z});
+        PlaceMesh("Road", ground, shared, {0, -0.2f, z});
+        PlaceMesh("Grass", grass, shared, {-10.0f, -0.25f, z});
+        PlaceMesh("Grass", grass, shared, {10.0f, -0.25f, z});
         for (float x : {-1.0f, 1.0f})
-            Place("Stripe", stripe, shared, {x, -0.2f, z});
-        Place("Wall", wall, shared, {-3.3f, 0.3f, z});
-        Place("Wall", wall, shared, {3.3f, 0.3f, z});
-        Place("Tree", tree, shared, {-5.5f - static_cast<float>(i % 3), 0, z + 3}, {0, i * 40.0f, 0});
-        Place("Tree", tree, shared, {5.8f + static_cast<float>(i % 2), 0, z + 7}, {0, i * 25.0f, 0});
+            PlaceMesh("Stripe", stripe, shared, {x, -0.2f, z});
+        PlaceMesh("Wall", wall, shared, {-3.3f, 0.3f, z});
+        PlaceMesh("Wall", wall, shared, {3.3f, 0.3f, z});
+        PlaceMesh("Tree", tree, shared, {-5.5f - static_cast<float>(i % 3), 0, z + 3}, {0, i * 40.0f, 0});
+        PlaceMesh("Tree", tree, shared, {5.8f + static_cast<float>(i % 2), 0, z + 7}, {0, i * 25.0f, 0});
         if (i % 3 == 2)
-            Place("Barrier", barrier, shared, {(i % 2 ? -2.0f : 2.0f), 0, z + 2});
+            PlaceMesh("Barrier", barrier, shared, {(i % 2 ? -2.0f : 2.0f), 0, z + 2});
         for (int c = 0; c < 5; ++c)
-            Place("Coin", coin, shared, {0, 0.6f, z + static_cast<float>(c) * 1.8f}, {90, c * 30.0f, 0})
+            PlaceMesh("Coin", coin, shared, {0, 0.6f, z + static_cast<float>(c) * 1.8f}, {90, c * 30.0f, 0})
                 ->transform()
                 .SetParent(&coins->transform());
     }
-    Place("Blinking", shield, MakeMaterial(true, true), {2.0f, 0.8f, 8.0f});
+    PlaceMesh("Blinking", shield, MakeMaterial(true, true), {1.6f, 1.2f, 16.0f});
 
     GameObject* sparks = GameObject::Create("Sparks");
-    sparks->transform().localPosition = Vector3(-1.5f, 0.6f, 6.0f);
+    sparks->transform().localPosition = Vector3(-1.6f, 1.0f, 14.0f);
     auto* particles = sparks->AddComponent<ParticleSystem>();
     particles->emitter.settings.rate = 60.0f;
     particles->emitter.settings.startColor = Color::Hex(0xFFE066);
@@ -128,8 +130,67 @@ void BuildWorld()
     particles->material = glow;
     particles->playOnAwake = true;
 }
+void BuildWidgets()
+{
+    using namespace ui;
+    Canvas* canvas = MakeCanvas("Canvas");
+    Transform& root = canvas->transform();
+
+    // The run's heads-up display.
+    RectTransform* coins = Place("CoinCounter", root, Anchor::TopLeft, Vector2(30.0f, -40.0f), Vector2(380.0f, 110.0f));
+    Panel(*coins, Palette::Hud, 40.0f, false);
+    Icon(*Place("Icon", coins->transform(), Vector2(0.0f, 0.5f), Vector2(15.0f, 0.0f), Vector2(90.0f)), "fishbone");
+    Label(*Fill("Text", coins->transform(), 10.0f), "1 250", 64.0f, Color::White(), true, TextAnchor::MIDDLE_RIGHT);
+    MakeIconButton("PauseButton", root, Anchor::TopRight, Vector2(-30.0f, -40.0f), 120.0f, "pause");
+    for (int i = 0; i < 3; ++i)
+        Icon(*Place("Heart", root, Anchor::TopLeft, Vector2(30.0f + 95.0f * static_cast<float>(i), -170.0f), Vector2(90.0f)),
+             "heart", i < 2 ? Color::White() : Color(1.0f, 1.0f, 1.0f, 0.3f));
+
+    // A settings-style card with every other widget.
+    RectTransform* card = Place("Card", root, Anchor::Bottom, Vector2(0.0f, 40.0f), Vector2(940.0f, 1060.0f));
+    Panel(*card, Palette::Paper, 48.0f);
+    Label(*Place("Title", card->transform(), Anchor::Top, Vector2(0.0f, -30.0f), Vector2(800.0f, 120.0f)), "Paused", 84.0f,
+          Palette::Ink, true);
+    Label(*Place("Hint", card->transform(), Anchor::Top, Vector2(0.0f, -150.0f), Vector2(820.0f, 130.0f)),
+          "Swipe left or right to change lane, up to jump, down to slide.", 40.0f, Palette::Muted);
+    Icon(*Place("MusicIcon", card->transform(), Anchor::TopLeft, Vector2(60.0f, -310.0f), Vector2(80.0f)), "music",
+         Palette::Ink);
+    MakeSlider("MusicSlider", card->transform(), Anchor::TopLeft, Vector2(180.0f, -335.0f), Vector2(660.0f, 32.0f), 0.7f);
+    MakeToggle("VibrationToggle", card->transform(), Anchor::TopLeft, Vector2(60.0f, -420.0f), "Vibration", true);
+    MakeInputField("NameField", card->transform(), Anchor::TopLeft, Vector2(60.0f, -540.0f), Vector2(820.0f, 100.0f),
+                   "Your name", 20);
+    RectTransform* list = MakeScrollList("Scores", card->transform(), Anchor::TopLeft, Vector2(60.0f, -670.0f),
+                                         Vector2(820.0f, 170.0f), 10.0f);
+    for (int i = 0; i < 6; ++i)
+    {
+        RectTransform* row = RectTransform::Create("Row", list);
+        row->sizeDelta = Vector2(0.0f, 70.0f);
+        Panel(*row, i % 2 ? Color::White() : Color::Hex(0xFFE9B8), 16.0f, false);
+        Label(*Fill("Text", row->transform(), 8.0f), std::to_string(i + 1) + ".  Rusty Paws   " + std::to_string(9000 - i * 700),
+              34.0f, Palette::Ink, false, TextAnchor::MIDDLE_LEFT);
+    }
+    MakeButton("ResumeButton", card->transform(), Anchor::BottomLeft, Vector2(60.0f, 50.0f), Vector2(390.0f, 150.0f),
+               "Resume", Palette::Go, "play");
+    MakeButton("QuitButton", card->transform(), Anchor::BottomRight, Vector2(-60.0f, 50.0f), Vector2(390.0f, 150.0f),
+               "Quit", Palette::Warm, "close");
+
+    // The race's joystick, bottom right.
+    RectTransform* stick = Place("Joystick", root, Anchor::BottomRight, Vector2(-40.0f, 1140.0f), Vector2(260.0f));
+    Panel(*stick, Color(1.0f, 1.0f, 1.0f, 0.35f), 150.0f, false);
+    auto* joystick = stick->gameObject().AddComponent<OnScreenJoystick>();
+    RectTransform* knob = Place("Knob", stick->transform(), Anchor::Center, Vector2(0.0f), Vector2(130.0f));
+    Panel(*knob, Palette::Sky, 65.0f)->raycastTarget = false;
+    joystick->knob = knob;
+    joystick->radius = 90.0f;
+}
 } // namespace
 
-void RegisterRenderTestScene() { SceneManager::Get().Register("render-test", [] { BuildWorld(); }); }
+void RegisterRenderTestScene()
+{
+    SceneManager::Get().Register("render-test", [] {
+        BuildWorld();
+        BuildWidgets();
+    });
+}
 
 } // namespace game

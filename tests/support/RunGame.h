@@ -11,10 +11,11 @@ struct GameRun
     std::string output;
 };
 
-inline GameRun RunGame(const std::string& arguments)
+// prefix goes in front of the binary (environment settings, a wrapper such as xvfb-run).
+inline GameRun RunGame(const std::string& arguments, const std::string& prefix = "")
 {
     GameRun run;
-    std::string command = std::string("'") + FISHBONE_BINARY + "' " + arguments + " 2>&1";
+    std::string command = prefix + " '" + FISHBONE_BINARY + "' " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return run;

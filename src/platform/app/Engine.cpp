@@ -14,6 +14,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/scenes/SceneManager.h"
 
 #include <algorithm>
@@ -148,6 +149,7 @@ int Engine::Run(const Options& options, Backend& backend, const ContentSetup& re
         return 1;
     // Input folds first in every frame, before asset completions and everything else.
     InputSystem::InstallScriptActions();
+    EventSystem::InstallScriptActions();
 
     std::vector<ScriptAction> script;
     bool scriptOk = true;

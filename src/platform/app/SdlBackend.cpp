@@ -13,6 +13,8 @@
 #include "platform/render/FontAtlas.h"
 #include "platform/render/IconAtlas.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/UiDrawListPainter.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/render/gl/GlRenderer.h"
 
 #include <SDL.h>
@@ -42,6 +44,11 @@ public:
         }
         Input::SetScreenSize(m_Window.drawableWidth(), m_Window.drawableHeight());
         RenderSystem::Get().backend = this;
+        RenderSystem::Get().paintUi = [this](UiDrawList& list) {
+            list.SetAtlases(&m_Fonts, &m_Icons);
+            UiDrawListPainter painter(list);
+            EventSystem::Get().Paint(painter);
+        };
 
         AudioSystem::Get().deviceQueue = &m_AudioQueue;
         m_Audio.Open([this](float* out, int frames) { m_AudioQueue.Read(out, frames * 2); });
@@ -158,6 +165,7 @@ public:
     void Close() override
     {
         RenderSystem::Get().backend = nullptr;
+        RenderSystem::Get().paintUi = nullptr;
         AudioSystem::Get().deviceQueue = nullptr;
         m_Audio.Close();
         m_Renderer.Shutdown();

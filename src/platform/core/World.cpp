@@ -211,7 +211,7 @@ void World::RunStarts()
 }
 
 template <typename Call>
-void World::ForEachRunning(Call call)
+void World::ForEachRunning(Call call, bool startedOnly)
 {
     // Components enabled or destroyed during the walk join or leave after it.
     m_Snapshot.clear();
@@ -220,7 +220,7 @@ void World::ForEachRunning(Call call)
     for (ObjectId id : m_Snapshot)
     {
         auto* component = static_cast<Component*>(Object::Find(id));
-        if (component && component->m_Running && component->m_Started)
+        if (component && component->m_Running && (component->m_Started || !startedOnly))
             call(*component);
     }
 }
@@ -244,12 +244,12 @@ void World::RunLateUpdate()
 
 void World::SendApplicationPause(bool paused)
 {
-    ForEachRunning([paused](Component& c) { c.OnApplicationPause(paused); });
+    ForEachRunning([paused](Component& c) { c.OnApplicationPause(paused); }, false);
 }
 
 void World::SendApplicationFocus(bool focused)
 {
-    ForEachRunning([focused](Component& c) { c.OnApplicationFocus(focused); });
+    ForEachRunning([focused](Component& c) { c.OnApplicationFocus(focused); }, false);
 }
 
 void World::RequestDestroy(Object& target)

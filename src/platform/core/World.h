@@ -78,7 +78,7 @@ private:
     void DestroyComponent(Component& component, bool removeFromObject);
     void RunStarts();
     template <typename Call>
-    void ForEachRunning(Call call);
+    void ForEachRunning(Call call, bool startedOnly = true);
 
     std::vector<GameObject*> m_ObjectList; // owned
     std::vector<Component*> m_Running;

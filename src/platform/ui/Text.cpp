@@ -10,7 +10,7 @@ void Text::Paint(UiPainter& painter, const Rect& rect, const Color& tint) const
     if (text.empty())
         return;
     painter.DrawText(rect, text,
-                     TextStyle{.fontSize = fontSize, .color = color * tint, .bold = bold, .alignment = alignment,
+                     UiTextStyle{.fontSize = fontSize, .color = color * tint, .bold = bold, .alignment = alignment,
                                .wrap = wrap});
 }
 

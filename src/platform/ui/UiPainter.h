@@ -19,7 +19,7 @@ struct RectStyle
     Vector2 shadowOffset{0.0f, 0.0f};
 };
 
-struct TextStyle
+struct UiTextStyle
 {
     float fontSize = 40.0f;
     Color color = Color::Black();
@@ -45,7 +45,7 @@ public:
     virtual void BeginCanvas(const Canvas& /*canvas*/) {}
     virtual void EndCanvas() {}
     virtual void DrawRect(const Rect& rect, const RectStyle& style) = 0;
-    virtual void DrawText(const Rect& rect, std::string_view utf8, const TextStyle& style) = 0;
+    virtual void DrawText(const Rect& rect, std::string_view utf8, const UiTextStyle& style) = 0;
     virtual void DrawSprite(const Rect& rect, std::string_view sprite, const Color& tint, float fillAmount,
                             FillMethod fillMethod) = 0;
     // Clips are nested: each pushed rect is already intersected with the one around it.

@@ -1,24 +1,9 @@
 #pragma once
 #include "platform/core/Math.h"
+#include "platform/render/Color.h"
 
 namespace platform
 {
-
-// Linear RGBA, each 0..1.
-struct Color
-{
-    float r = 1.0f;
-    float g = 1.0f;
-    float b = 1.0f;
-    float a = 1.0f;
-
-    bool operator==(const Color&) const = default;
-    Color operator*(const Color& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
-
-    static constexpr Color White() { return {1.0f, 1.0f, 1.0f, 1.0f}; }
-    static constexpr Color Black() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
-    static constexpr Color Clear() { return {0.0f, 0.0f, 0.0f, 0.0f}; }
-};
 
 // An axis-aligned rectangle in canvas units, origin bottom-left, y up.
 struct Rect

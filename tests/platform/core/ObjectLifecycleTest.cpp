@@ -189,3 +189,22 @@ TEST_F(ObjectLifecycle, FindSeesOnlyActiveObjectsAndComponentsSearchTheTree)
     EXPECT_EQ(all.size(), 1u);
     EXPECT_EQ(hidden->path(), "Root/Hidden");
 }
+
+TEST_F(ObjectLifecycle, PauseAndFocusReachRunningBehavioursOnly)
+{
+    struct Listener : Behaviour
+    {
+        std::vector<std::string> heard;
+        void OnApplicationPause(bool paused) override { heard.push_back(paused ? "paused" : "resumed"); }
+        void OnApplicationFocus(bool focused) override { heard.push_back(focused ? "focus" : "blur"); }
+    };
+    auto* awake = GameObject::Create("Awake")->AddComponent<Listener>();
+    GameObject* sleeping = GameObject::Create("Sleeping");
+    auto* asleep = sleeping->AddComponent<Listener>();
+    sleeping->SetActive(false);
+    World::Get().SendApplicationFocus(false);
+    World::Get().SendApplicationPause(true);
+    World::Get().SendApplicationPause(false);
+    EXPECT_EQ(awake->heard, (std::vector<std::string>{"blur", "paused", "resumed"}));
+    EXPECT_TRUE(asleep->heard.empty());
+}

@@ -22,7 +22,7 @@ public:
     {
         calls.push_back("rect " + Str(rect) + " a=" + Num(style.fill.a) + " r=" + Num(style.cornerRadius));
     }
-    void DrawText(const Rect&, std::string_view utf8, const TextStyle& style) override
+    void DrawText(const Rect&, std::string_view utf8, const UiTextStyle& style) override
     {
         calls.push_back("text " + std::string(utf8) + (style.bold ? " bold" : ""));
     }

@@ -1,0 +1,87 @@
+#include "support/RunGame.h"
+#include "support/TempDir.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+namespace
+{
+struct Pixel
+{
+    int r, g, b;
+};
+
+class Png
+{
+public:
+    explicit Png(const std::string& path) { m_Data = stbi_load(path.c_str(), &m_Width, &m_Height, &m_Channels, 3); }
+    ~Png() { stbi_image_free(m_Data); }
+    bool loaded() const { return m_Data != nullptr; }
+    int width() const { return m_Width; }
+    int height() const { return m_Height; }
+    // x, y as fractions of the image from its top-left corner.
+    Pixel At(float x, float y) const
+    {
+        int px = static_cast<int>(x * static_cast<float>(m_Width - 1));
+        int py = static_cast<int>(y * static_cast<float>(m_Height - 1));
+        const unsigned char* p = m_Data + (py * m_Width + px) * 3;
+        return {p[0], p[1], p[2]};
+    }
+
+private:
+    unsigned char* m_Data = nullptr;
+    int m_Width = 0, m_Height = 0, m_Channels = 0;
+};
+
+bool Near(Pixel p, int hex, int tolerance)
+{
+    int r = (hex >> 16) & 0xFF, g = (hex >> 8) & 0xFF, b = hex & 0xFF;
+    return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
+}
+
+std::string Describe(Pixel p) { return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b); }
+} // namespace
+
+// The showcase drawn in a real window under a virtual display, read back from its screenshot.
+TEST(RenderTestSmoke, ShowcaseShowsSkyTrackAndWidgetsInTheirColours)
+{
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed (scripts/test.sh installs it)";
+    TempDir dir;
+    std::string png = dir.path() + "/render-test.png";
+    GameRun run = RunGame("--scene render-test --frames 90 --stats --data-dir '" + dir.path() + "' --screenshot '" + png +
+                              "'",
+                          "SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true xvfb-run -a -s '-screen 0 1080x1920x24'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_GT(StatValue(run.output, "fps"), 0.0) << run.output;
+    EXPECT_GT(StatValue(run.output, "draw_calls"), 0.0) << run.output;
+    EXPECT_LE(StatValue(run.output, "draw_calls"), 150.0) << run.output;
+
+    Png image(png);
+    ASSERT_TRUE(image.loaded()) << "no screenshot at " << png;
+    EXPECT_EQ(image.width(), 540);
+    EXPECT_EQ(image.height(), 960);
+
+    struct Probe
+    {
+        const char* what;
+        float x, y;
+        int hex;
+        int tolerance;
+    };
+    const Probe probes[] = {
+        {"sky near the top", 0.5f, 0.16f, 0x8CC8F2, 40},
+        {"the card's paper", 0.1f, 0.52f, 0xFFF8EC, 12},
+        {"the green Resume button", 0.16f, 0.915f, 0x3DD46B, 30},
+        {"the orange Quit button", 0.84f, 0.9f, 0xFF8A3D, 30},
+        {"the road's grey", 0.5f, 0.995f, 0x8A8F99, 60},
+    };
+    for (const Probe& probe : probes)
+    {
+        Pixel seen = image.At(probe.x, probe.y);
+        EXPECT_TRUE(Near(seen, probe.hex, probe.tolerance)) << probe.what << ": saw " << Describe(seen);
+    }
+}
