@@ -2,6 +2,7 @@
 
 #include "content/EngineTestScene.h"
 #include "content/RenderTestScene.h"
+#include "content/characters/CharacterContent.h"
 
 namespace game
 {
@@ -10,6 +11,7 @@ void RegisterContent(const platform::Options& /*options*/)
 {
     RegisterEngineTestScene();
     RegisterRenderTestScene();
+    RegisterCharacters();
 }
 
 } // namespace game

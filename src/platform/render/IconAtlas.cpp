@@ -1,5 +1,7 @@
 #include "platform/render/IconAtlas.h"
 
+#include "platform/core/Log.h"
+#include "platform/core/StaticReset.h"
 #include "platform/render/Color.h"
 
 #include <algorithm>
@@ -94,12 +96,12 @@ Sdf Above(float y)
 }
 
 // One icon's pixels, composited layer over layer in premultiplied alpha.
-class Canvas
+class Canvas final : public IconPainter
 {
 public:
     explicit Canvas(int size) : m_Size(size), m_Pixels(static_cast<size_t>(size * size), Color::Clear()) {}
 
-    void Fill(const Sdf& shape, Color c)
+    void Fill(const Sdf& shape, Color c) override
     {
         float px = 1.0f / float(m_Size);
         for (int row = 0; row < m_Size; ++row)
@@ -115,7 +117,7 @@ public:
             }
     }
     // A dark rim first, so icons read on any background.
-    void Outlined(const Sdf& shape, Color fill, Color rim, float width = 0.035f)
+    void Outlined(const Sdf& shape, Color fill, Color rim, float width = 0.035f) override
     {
         Fill(Grow(shape, width), rim);
         Fill(shape, fill);
@@ -147,9 +149,25 @@ Sdf ArrowRight()
 
 struct IconDef
 {
-    const char* name;
+    std::string name;
     std::function<void(Canvas&)> draw;
 };
+
+struct Registry
+{
+    std::vector<std::pair<std::string, IconDrawing>> icons;
+    uint32_t revision = 0; // counts registrations, so a built atlas can tell it missed some
+};
+Registry& Registered()
+{
+    static Registry registry;
+    return registry;
+}
+// The counter keeps climbing across resets so an atlas built before one still reads as stale.
+StaticReset s_RegistryReset([] {
+    Registered().icons.clear();
+    ++Registered().revision;
+});
 
 std::vector<IconDef> Icons()
 {
@@ -269,11 +287,61 @@ std::vector<IconDef> Icons()
     }});
     return icons;
 }
+
+bool IsBuiltIn(const std::string& name)
+{
+    for (const IconDef& icon : Icons())
+        if (icon.name == name)
+            return true;
+    return false;
+}
 } // namespace
+
+namespace IconShapes
+{
+IconShape Circle(vec2 centre, float radius) { return ::platform::Circle(centre, radius); }
+IconShape Ellipse(vec2 centre, vec2 radii)
+{
+    // Scaled circle: not an exact distance, but close enough for coverage at icon sizes.
+    float scale = std::min(radii.x, radii.y);
+    return [=](vec2 p) { return (glm::length((p - centre) / radii) - 1.0f) * scale; };
+}
+IconShape Capsule(vec2 a, vec2 b, float radius) { return ::platform::Capsule(a, b, radius); }
+IconShape Box(vec2 centre, vec2 halfSize, float round) { return ::platform::Box(centre, halfSize, round); }
+IconShape Polygon(std::vector<vec2> points, float round) { return ::platform::Polygon(std::move(points), round); }
+IconShape Ring(vec2 centre, float radius, float thickness) { return ::platform::Ring(centre, radius, thickness); }
+IconShape Union(std::vector<IconShape> parts) { return ::platform::Union(std::move(parts)); }
+IconShape Subtract(IconShape from, IconShape cut) { return ::platform::Subtract(std::move(from), std::move(cut)); }
+IconShape Intersect(IconShape a, IconShape b) { return ::platform::Intersect(std::move(a), std::move(b)); }
+IconShape Rotated(IconShape shape, float angle) { return ::platform::Rotated(std::move(shape), angle); }
+} // namespace IconShapes
+
+void IconAtlas::RegisterIcon(std::string name, IconDrawing draw)
+{
+    if (IsBuiltIn(name))
+    {
+        Log::Warning("IconAtlas: \"" + name + "\" is a built-in icon and keeps its drawing");
+        return;
+    }
+    Registry& registry = Registered();
+    ++registry.revision;
+    for (auto& [existing, drawing] : registry.icons)
+        if (existing == name)
+        {
+            drawing = std::move(draw);
+            return;
+        }
+    registry.icons.emplace_back(std::move(name), std::move(draw));
+}
+
+bool IconAtlas::isStale() const { return isBuilt() && m_BuiltRegistration != Registered().revision; }
 
 void IconAtlas::Build(int iconSize)
 {
     std::vector<IconDef> icons = Icons();
+    for (const auto& [name, draw] : Registered().icons)
+        icons.push_back({name, [&draw = draw](Canvas& c) { draw(c); }});
+    m_BuiltRegistration = Registered().revision;
     m_IconSize = std::max(8, iconSize);
     const int cell = m_IconSize + 4; // transparent gutter keeps filtering from bleeding
     m_Width = 1;

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace game
+{
+
+// Registers every character template (label "characters"), their icons and the gallery scenes.
+void RegisterCharacters();
+
+} // namespace game

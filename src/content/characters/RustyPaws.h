@@ -1,0 +1,9 @@
+#pragma once
+
+namespace game
+{
+
+// The orange tabby everyone starts with: its template, icon and accessories.
+void RegisterRustyPaws();
+
+} // namespace game
