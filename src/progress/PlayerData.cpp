@@ -1,5 +1,9 @@
 #include "progress/PlayerData.h"
 
+#include "character/CharacterDatabase.h"
+#include "game_flow/CoroutineHandler.h"
+#include "track/ThemeDatabase.h"
+
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -86,7 +90,8 @@ void PlayerData::Create()
     if (!s_Instance)
     {
         s_Instance = std::make_unique<PlayerData>();
-        // The character and theme catalog loads start here once the catalogs and the routine host exist.
+        CoroutineHandler::StartStaticCoroutine(CharacterDatabase::LoadDatabase());
+        CoroutineHandler::StartStaticCoroutine(ThemeDatabase::LoadDatabase());
     }
     PlayerData& data = *s_Instance;
     data.saveFile = platform::Application::persistentDataPath() + "/save.bin";
