@@ -150,7 +150,7 @@ CharacterPose Fall(float t)
     p.legSpread = 10 * down;
     p.armLeftSpread = p.armRightSpread = 10 + 75 * down;
     p.armLeftPitch = p.armRightPitch = -30 * down;
-    p.tailPitch = -30 * down;
+    p.tailPitch = 80 * down; // along the ground, not through it
     return p;
 }
 } // namespace
