@@ -2,6 +2,8 @@
 
 #include "content/EngineTestScene.h"
 #include "content/RenderTestScene.h"
+#include "content/RunnerScene.h"
+#include "content/StartScene.h"
 #include "content/characters/CharacterContent.h"
 
 namespace game
@@ -12,6 +14,8 @@ void RegisterContent(const platform::Options& /*options*/)
     RegisterEngineTestScene();
     RegisterRenderTestScene();
     RegisterCharacters();
+    RegisterStartScene();
+    RegisterRunnerScene();
 }
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "game_flow/GameManager.h"
 
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Log.h"
 #include "platform/core/StaticReset.h"
 #include "progress/PlayerData.h"
@@ -52,6 +53,12 @@ void GameManager::OnEnable()
     m_StateStack.clear();
     if (AState* first = states[0].Get())
         PushState(first->GetName());
+}
+
+void GameManager::DumpState(platform::DumpWriter& out) const
+{
+    AState* top = topState();
+    out.Field("topState", top ? top->GetName() : "");
 }
 
 void GameManager::Update()

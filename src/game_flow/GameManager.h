@@ -32,6 +32,7 @@ public:
 
     void OnEnable() override;
     void Update() override;
+    void DumpState(platform::DumpWriter& out) const override;
 
     int stackDepth() const { return static_cast<int>(m_StateStack.size()); }
     static void ResetInstanceForTests();

@@ -1,5 +1,7 @@
 #include "content/characters/CharacterAnimation.h"
 
+#include "character/RestartRunning.h"
+
 #include "character/RandomAnimation.h"
 
 #include <string>
@@ -61,6 +63,7 @@ std::shared_ptr<AnimatorController> MakeController(std::string name)
     c->AddTransition(slide, run, {{Mode::IF_NOT, "Sliding"}});
     c->AddTransition(hit, recover, {}, atEnd);
     c->AddTransition(recover, run, {}, atEnd);
+    c->AddBehaviour<RestartRunning>(recover);
     (void)start; // entered only by name, when the countdown begins
     return c;
 }

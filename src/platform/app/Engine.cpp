@@ -145,6 +145,10 @@ int Engine::Run(const Options& options, Backend& backend, const ContentSetup& re
         Random::SetFixedSeed(*options.seed, true);
     Random::InitState(Random::ClockSeed());
 
+    auto startTime = std::chrono::steady_clock::now();
+    // Content first: the window side builds its atlases from what content registered.
+    if (registerContent)
+        registerContent(options);
     if (!backend.Open(options))
         return 1;
     // Input folds first in every frame, before asset completions and everything else.
@@ -156,9 +160,6 @@ int Engine::Run(const Options& options, Backend& backend, const ContentSetup& re
     if (!options.scriptFile.empty())
         scriptOk = Script::Load(options.scriptFile, script);
 
-    auto startTime = std::chrono::steady_clock::now();
-    if (registerContent)
-        registerContent(options);
     SceneManager::Get().LoadSceneNow(options.scene.empty() ? k_StartScene : options.scene);
     double startupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startTime).count();
 

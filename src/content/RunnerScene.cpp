@@ -1,0 +1,235 @@
+#include "content/RunnerScene.h"
+
+#include "character/CharacterCollider.h"
+#include "character/CharacterInputController.h"
+#include "content/ui/UiKit.h"
+#include "game_flow/GameManager.h"
+#include "game_flow/MenuState.h"
+#include "game_flow/SimpleRunState.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/scenes/SceneManager.h"
+#include "track/TrackManager.h"
+#include "track/WorldCurver.h"
+
+namespace game
+{
+
+namespace
+{
+using namespace platform;
+using namespace ui;
+
+// The run's tuning, as the designers set it.
+struct RunTuning
+{
+    static constexpr float minSpeed = 6.0f;
+    static constexpr float maxSpeed = 12.0f;
+    static constexpr int speedStep = 4;
+    static constexpr float laneOffset = 1.0f;
+    static constexpr float laneChangeSpeed = 10.0f;
+    static constexpr float jumpLength = 5.0f;
+    static constexpr float jumpHeight = 1.3f;
+    static constexpr float slideLength = 5.0f;
+    static constexpr int maxLife = 3;
+    static constexpr float curveStrength = 0.0012f;
+    static constexpr Vector3 runnerBox{0.6f, 1.2f, 0.6f};
+    static constexpr Vector3 cameraOffset{0.0f, 2.7f, -3.6f}; // from the runner's starting point
+    static constexpr float cameraPitch = 14.0f;
+};
+
+// Keeps the sky dome centred on the camera, so it never comes closer.
+class SkyFollow : public Behaviour
+{
+public:
+    Ref<Transform> target;
+    void LateUpdate() override
+    {
+        if (Transform* t = target.Get())
+            transform().SetPosition(t->position());
+    }
+};
+
+std::shared_ptr<Material> Unlit(bool transparent = false)
+{
+    auto material = std::make_shared<Material>();
+    material->lit = false;
+    material->fog = false;
+    material->bend = false;
+    material->transparent = transparent;
+    return material;
+}
+
+struct Runner
+{
+    CharacterInputController* controller = nullptr;
+};
+
+Runner BuildRunner()
+{
+    GameObject* slot = GameObject::Create("CharacterSlot");
+    slot->AddComponent<AudioSource>();
+    auto* controller = slot->AddComponent<CharacterInputController>();
+    controller->laneChangeSpeed = RunTuning::laneChangeSpeed;
+    controller->maxLife = RunTuning::maxLife;
+    controller->jumpLength = RunTuning::jumpLength;
+    controller->jumpHeight = RunTuning::jumpHeight;
+    controller->slideLength = RunTuning::slideLength;
+
+    GameObject* body = GameObject::Create("CharacterCollider", &slot->transform());
+    auto* box = body->AddComponent<BoxCollider>();
+    box->size = RunTuning::runnerBox;
+    box->center = Vector3(0.0f, RunTuning::runnerBox.y * 0.5f, 0.0f);
+    body->AddComponent<Rigidbody>();
+    body->AddComponent<AudioSource>();
+    auto* collider = body->AddComponent<CharacterCollider>();
+    collider->controller = controller;
+    controller->characterCollider = collider;
+
+    GameObject* powerups = GameObject::Create("PowerupSource", &slot->transform());
+    controller->powerupSource = powerups->AddComponent<AudioSource>();
+
+    GameObject* shadow = GameObject::Create("BlobShadow", &slot->transform());
+    auto* shadowMesh = shadow->AddComponent<MeshRenderer>();
+    shadowMesh->mesh = std::make_shared<Mesh>(MeshBuilder::Cylinder(0.38f, 0.01f, 16, Color(0.0f, 0.0f, 0.0f, 0.35f)));
+    auto shadowMaterial = std::make_shared<Material>();
+    shadowMaterial->lit = false;
+    shadowMaterial->transparent = true;
+    shadowMesh->material = shadowMaterial;
+    controller->blobShadow = shadow;
+
+    slot->SetActive(false);
+    return {controller};
+}
+
+GameObject* BuildLoadoutScreen(GameManager& manager)
+{
+    Canvas* canvas = MakeCanvas("LoadoutCanvas", 1);
+    Transform& root = canvas->transform();
+    Label(*Place("Title", root, Anchor::Top, Vector2(0.0f, -200.0f), Vector2(1000.0f, 180.0f)), "Ready to run?", 110.0f,
+          Color::White(), true);
+    Label(*Place("Hint", root, Anchor::Top, Vector2(0.0f, -390.0f), Vector2(940.0f, 160.0f)),
+          "Swipe left and right to change lanes, up to jump, down to slide.", 48.0f, Palette::Ink);
+    Button* run = MakeButton("RunButton", root, Anchor::Bottom, Vector2(0.0f, 260.0f), Vector2(640.0f, 200.0f), "Run!",
+                             Palette::Go, "play");
+    Ref<GameManager> managerRef = &manager;
+    run->onClick.AddListener([managerRef] {
+        if (GameManager* m = managerRef.Get())
+            m->SwitchState("Game");
+    });
+    canvas->gameObject().SetActive(false);
+    return &canvas->gameObject();
+}
+
+GameObject* BuildRunScreen(SimpleRunState& state)
+{
+    Canvas* canvas = MakeCanvas("RunCanvas", 1);
+    Transform& root = canvas->transform();
+    RectTransform* coins = Place("CoinCounter", root, Anchor::TopLeft, Vector2(30.0f, -40.0f), Vector2(380.0f, 110.0f));
+    Panel(*coins, Palette::Hud, 40.0f, false);
+    Icon(*Place("Icon", coins->transform(), Vector2(0.0f, 0.5f), Vector2(15.0f, 0.0f), Vector2(90.0f)), "fishbone");
+    state.coinText = Label(*Fill("CoinText", coins->transform(), 16.0f), "0", 64.0f, Color::White(), true,
+                           TextAnchor::MIDDLE_RIGHT);
+    RectTransform* score = Place("ScorePanel", root, Anchor::TopRight, Vector2(-30.0f, -40.0f), Vector2(420.0f, 110.0f));
+    Panel(*score, Palette::Hud, 40.0f, false);
+    state.scoreText = Label(*Fill("ScoreText", score->transform(), 16.0f), "0", 64.0f, Color::White(), true,
+                            TextAnchor::MIDDLE_RIGHT);
+    state.livesText = Label(*Place("Lives", root, Anchor::TopLeft, Vector2(30.0f, -170.0f), Vector2(380.0f, 90.0f)), "",
+                            64.0f, Palette::Danger, true, TextAnchor::MIDDLE_LEFT);
+    state.countdownText = Label(*Place("Countdown", root, Anchor::Center, Vector2(0.0f, 300.0f), Vector2(400.0f, 300.0f)),
+                                "", 260.0f, Color::White(), true);
+    canvas->gameObject().SetActive(false);
+    return &canvas->gameObject();
+}
+
+GameObject* BuildGameOverScreen(GameManager& manager)
+{
+    Canvas* canvas = MakeCanvas("GameOverCanvas", 2);
+    Transform& root = canvas->transform();
+    RectTransform* card = Place("Card", root, Anchor::Center, Vector2(0.0f, 0.0f), Vector2(900.0f, 900.0f));
+    Panel(*card, Palette::Paper, 48.0f);
+    Label(*Place("Title", card->transform(), Anchor::Top, Vector2(0.0f, -60.0f), Vector2(800.0f, 160.0f)), "Game over",
+          100.0f, Palette::Ink, true);
+    Ref<GameManager> managerRef = &manager;
+    Button* again = MakeButton("RunAgain", card->transform(), Anchor::Bottom, Vector2(0.0f, 260.0f),
+                               Vector2(620.0f, 170.0f), "Run again", Palette::Go, "play");
+    again->onClick.AddListener([managerRef] {
+        if (GameManager* m = managerRef.Get())
+            m->SwitchState("Game");
+    });
+    Button* back = MakeButton("GoToLoadout", card->transform(), Anchor::Bottom, Vector2(0.0f, 60.0f),
+                              Vector2(620.0f, 150.0f), "Back", Palette::Warm, "arrow_left");
+    back->onClick.AddListener([managerRef] {
+        if (GameManager* m = managerRef.Get())
+            m->SwitchState("Loadout");
+    });
+    canvas->gameObject().SetActive(false);
+    return &canvas->gameObject();
+}
+
+
+void Build()
+{
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->transform().localPosition = CharacterInputController::k_StartingPosition + RunTuning::cameraOffset;
+    cameraObject->transform().localRotation = Euler(RunTuning::cameraPitch, 0.0f, 0.0f);
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->fieldOfView = 60.0f;
+    camera->farClipPlane = 600.0f;
+    camera->cullingMask = ~(1u << 5); // the UI layer's models belong to the loadout preview
+
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform().localRotation = Euler(50.0f, -30.0f, 0.0f);
+    sun->AddComponent<Light>();
+    GameObject::Create("WorldCurver")->AddComponent<WorldCurver>()->curveStrength = RunTuning::curveStrength;
+
+    GameObject* sky = GameObject::Create("Sky");
+    auto* skyRenderer = sky->AddComponent<MeshRenderer>();
+    skyRenderer->material = Unlit();
+    sky->AddComponent<SkyFollow>()->target = &cameraObject->transform();
+    RenderSystem::settings().fog = true;
+
+    GameObject* clouds = GameObject::Create("Clouds");
+    Runner runner = BuildRunner();
+
+    GameObject* trackObject = GameObject::Create("TrackManager");
+    auto* track = trackObject->AddComponent<TrackManager>();
+    track->characterController = runner.controller;
+    track->minSpeed = RunTuning::minSpeed;
+    track->maxSpeed = RunTuning::maxSpeed;
+    track->speedStep = RunTuning::speedStep;
+    track->laneOffset = RunTuning::laneOffset;
+    track->skyMeshFilter = skyRenderer;
+    track->parallaxRoot = &clouds->transform();
+    track->mainCamera = &cameraObject->transform();
+    runner.controller->trackManager = track;
+    trackObject->SetActive(false);
+
+    GameObject* managerObject = GameObject::Create("GameManager");
+    managerObject->SetActive(false); // enabled last, once its states are listed
+    auto* manager = managerObject->AddComponent<GameManager>();
+
+    auto* loadout = GameObject::Create("Loadout", &managerObject->transform())->AddComponent<MenuState>();
+    loadout->stateName = "Loadout";
+    loadout->screen = BuildLoadoutScreen(*manager);
+
+    auto* game = GameObject::Create("Game", &managerObject->transform())->AddComponent<SimpleRunState>();
+    game->trackManager = track;
+    game->screen = BuildRunScreen(*game);
+
+    auto* gameOver = GameObject::Create("GameOver", &managerObject->transform())->AddComponent<MenuState>();
+    gameOver->stateName = "GameOver";
+    gameOver->screen = BuildGameOverScreen(*manager);
+
+    manager->states = {loadout, game, gameOver};
+    managerObject->SetActive(true);
+}
+} // namespace
+
+void RegisterRunnerScene() { SceneManager::Get().Register("main", [] { Build(); }); }
+
+} // namespace game
