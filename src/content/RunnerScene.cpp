@@ -110,10 +110,14 @@ GameObject* BuildLoadoutScreen(GameManager& manager)
 {
     Canvas* canvas = MakeCanvas("LoadoutCanvas", 1);
     Transform& root = canvas->transform();
-    Label(*Place("Title", root, Anchor::Top, Vector2(0.0f, -200.0f), Vector2(1000.0f, 180.0f)), "Ready to run?", 110.0f,
-          Color::White(), true);
-    Label(*Place("Hint", root, Anchor::Top, Vector2(0.0f, -390.0f), Vector2(940.0f, 160.0f)),
-          "Swipe left and right to change lanes, up to jump, down to slide.", 48.0f, Palette::Ink);
+    RectTransform* card = Place("Card", root, Anchor::Center, Vector2(0.0f, 200.0f), Vector2(920.0f, 760.0f));
+    Panel(*card, Palette::Paper, 48.0f);
+    Label(*Place("Title", card->transform(), Anchor::Top, Vector2(0.0f, -60.0f), Vector2(860.0f, 160.0f)),
+          "Ready to run?", 100.0f, Palette::Ink, true);
+    Icon(*Place("Fishbone", card->transform(), Anchor::Center, Vector2(0.0f, 20.0f), Vector2(220.0f)), "fishbone",
+         Palette::Gold);
+    Label(*Place("Hint", card->transform(), Anchor::Bottom, Vector2(0.0f, 60.0f), Vector2(820.0f, 200.0f)),
+          "Swipe left and right to change lanes, up to jump, down to slide.", 46.0f, Palette::Muted);
     Button* run = MakeButton("RunButton", root, Anchor::Bottom, Vector2(0.0f, 260.0f), Vector2(640.0f, 200.0f), "Run!",
                              Palette::Go, "play");
     Ref<GameManager> managerRef = &manager;
@@ -191,7 +195,10 @@ void Build()
     auto* skyRenderer = sky->AddComponent<MeshRenderer>();
     skyRenderer->material = Unlit();
     sky->AddComponent<SkyFollow>()->target = &cameraObject->transform();
+    // Until a run shows its theme's sky, the view clears to a clear-day blue.
+    RenderSystem::settings().skyMesh = nullptr;
     RenderSystem::settings().fog = true;
+    RenderSystem::settings().fogColor = Color::Hex(0x9ED8F5);
 
     GameObject* clouds = GameObject::Create("Clouds");
     Runner runner = BuildRunner();
