@@ -10,6 +10,7 @@
 #include "progress/PlayerData.h"
 #include "track/Coin.h"
 #include "track/Obstacle.h"
+#include "track/RunStatistics.h"
 #include "track/ThemeData.h"
 #include "track/TrackManager.h"
 
@@ -112,7 +113,10 @@ void CharacterCollider::OnTriggerEnter(Collider& other)
         if (track && track->isTutorial())
             m_TutorialHitObstacle = true;
         else
+        {
             runner->SetCurrentLife(runner->currentLife() - 1);
+            ++RunStatistics::Get().livesLost;
+        }
 
         Character* model = runner->character.Get();
         if (model && model->animator)

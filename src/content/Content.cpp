@@ -5,6 +5,8 @@
 #include "content/RunnerScene.h"
 #include "content/StartScene.h"
 #include "content/characters/CharacterContent.h"
+#include "platform/app/Stats.h"
+#include "track/RunStatistics.h"
 
 namespace game
 {
@@ -16,6 +18,7 @@ void RegisterContent(const platform::Options& /*options*/)
     RegisterCharacters();
     RegisterStartScene();
     RegisterRunnerScene();
+    platform::Stats::AddProvider(RunStatistics::Report);
 }
 
 } // namespace game

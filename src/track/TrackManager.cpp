@@ -16,6 +16,7 @@
 #include "progress/PlayerData.h"
 #include "track/Coin.h"
 #include "track/Obstacle.h"
+#include "track/RunStatistics.h"
 #include "track/ThemeData.h"
 #include "track/ThemeDatabase.h"
 #include "track/TrackSegment.h"
@@ -137,6 +138,11 @@ Routine TrackManager::Begin()
         if (GameObject* coinTemplate = m_CurrentThemeData->collectiblePrefab.Get())
             Coin::coinPool = std::make_unique<Pooler>(*coinTemplate, k_StartingCoinPoolSize);
         data->StartRunMissions(*this);
+        RunStatistics& statistics = RunStatistics::Get();
+        ++statistics.runs;
+        statistics.runDistance = 0.0f;
+        statistics.runScore = 0;
+        statistics.runMaxSpeed = 0.0f;
     }
     controller->Begin();
     StartCoroutine(WaitToStart());
@@ -302,6 +308,11 @@ void TrackManager::Update()
     m_ScoreAccum -= static_cast<float>(intScore);
     m_TotalWorldDistance += scaledSpeed;
     m_CurrentSegmentDistance += scaledSpeed;
+    RunStatistics& statistics = RunStatistics::Get();
+    statistics.distanceTotal += scaledSpeed;
+    statistics.runDistance = m_TotalWorldDistance;
+    statistics.runScore = m_Score;
+    statistics.runMaxSpeed = std::max(statistics.runMaxSpeed, m_Speed);
 
     // 5. Segment change, at most once a frame.
     TrackSegment* current = currentSegment();
