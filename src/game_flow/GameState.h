@@ -1,0 +1,91 @@
+#pragma once
+#include "game_flow/AState.h"
+#include "game_flow/Modifier.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/routines/Routine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <memory>
+#include <vector>
+
+namespace game
+{
+
+class PowerupIcon;
+class TrackManager;
+
+// "Game": the screen of a run. Starts the run, shows its counters, ticks the power-ups, pauses and
+// resumes, and after the last life offers the second chance before the game-over screen.
+class GameState : public AState
+{
+public:
+    platform::Ref<platform::Canvas> canvas;
+    platform::Ref<TrackManager> trackManager;
+    platform::Ref<platform::Text> coinText;
+    platform::Ref<platform::Text> premiumText;
+    platform::Ref<platform::Text> scoreText;
+    platform::Ref<platform::Text> distanceText;
+    platform::Ref<platform::Text> multiplierText;
+    platform::Ref<platform::Text> countdownText;
+    platform::Ref<platform::RectTransform> powerupZone;
+    platform::Ref<platform::RectTransform> lifeRectTransform;
+    platform::Ref<platform::RectTransform> pauseMenu;
+    platform::Ref<platform::RectTransform> wholeUI;
+    platform::Ref<platform::Button> pauseButton;
+    platform::Ref<platform::Image> inventoryIcon;
+    platform::Ref<platform::GameObject> gameOverPopup;
+    platform::Ref<platform::Button> premiumForLifeButton;
+    platform::Ref<platform::GameObject> adsForLifeButton;
+    platform::Ref<platform::Text> premiumCurrencyOwned;
+    platform::Ref<platform::GameObject> PowerupIconPrefab; // a template carrying a PowerupIcon
+
+    std::unique_ptr<Modifier> currentModifier = std::make_unique<Modifier>();
+
+    static constexpr int k_MaxLives = 3;
+
+    void Enter(AState* from) override;
+    void Exit(AState* to) override;
+    void Tick() override;
+    std::string GetName() const override { return "Game"; }
+
+    void StartGame();
+    void Pause(bool displayMenu = true);
+    void Resume();
+    void QuitToLoadout();
+    void OpenGameOverPopup();
+    void GameOver();
+    void PremiumForLife();
+    void SecondWind();
+    void ShowRewardedAd();
+
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
+
+    bool finished() const { return m_Finished; }
+    bool isTutorial() const { return m_IsTutorial; }
+    const std::vector<platform::Ref<PowerupIcon>>& powerupIcons() const { return m_PowerupIcons; }
+
+protected:
+    void ClearPowerup();
+    void UpdateUI();
+
+private:
+    platform::Routine WaitForGameOver();
+    // Pause and focus reactions apply only to a run that is on screen.
+    bool RunOnScreen() const;
+
+    bool m_Finished = false;
+    std::vector<platform::Ref<PowerupIcon>> m_PowerupIcons;
+    std::vector<platform::Ref<platform::Image>> m_LifeHearts;
+    platform::Ref<platform::RectTransform> m_CountdownRectTransform;
+    bool m_WasMoving = false;
+    bool m_GameoverSelectionDone = false;
+    bool m_IsTutorial = false;
+};
+
+} // namespace game
