@@ -5,6 +5,7 @@
 #include "content/RunnerScene.h"
 #include "content/StartScene.h"
 #include "content/characters/CharacterContent.h"
+#include "content/powerups/PowerupContent.h"
 #include "platform/app/Stats.h"
 #include "track/RunStatistics.h"
 
@@ -16,6 +17,7 @@ void RegisterContent(const platform::Options& /*options*/)
     RegisterEngineTestScene();
     RegisterRenderTestScene();
     RegisterCharacters();
+    RegisterPowerups();
     RegisterStartScene();
     RegisterRunnerScene();
     platform::Stats::AddProvider(RunStatistics::Report);

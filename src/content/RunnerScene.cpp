@@ -5,7 +5,12 @@
 #include "content/ui/UiKit.h"
 #include "game_flow/GameManager.h"
 #include "game_flow/MenuState.h"
-#include "game_flow/SimpleRunState.h"
+#include "game_flow/GameState.h"
+#include "content/powerups/PowerupContent.h"
+#include "consumables/ConsumableDatabase.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/KeyShortcut.h"
+#include "platform/assets/AssetLoader.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
@@ -129,25 +134,117 @@ GameObject* BuildLoadoutScreen(GameManager& manager)
     return &canvas->gameObject();
 }
 
-GameObject* BuildRunScreen(SimpleRunState& state)
+// The run screen: counters, hearts, countdown, power-ups, pause menu and the second-chance popup.
+void BuildRunScreen(GameState& state, CharacterInputController& controller)
 {
     Canvas* canvas = MakeCanvas("RunCanvas", 1);
+    state.canvas = canvas;
     Transform& root = canvas->transform();
-    RectTransform* coins = Place("CoinCounter", root, Anchor::TopLeft, Vector2(30.0f, -40.0f), Vector2(380.0f, 110.0f));
-    Panel(*coins, Palette::Hud, 40.0f, false);
-    Icon(*Place("Icon", coins->transform(), Vector2(0.0f, 0.5f), Vector2(15.0f, 0.0f), Vector2(90.0f)), "fishbone");
-    state.coinText = Label(*Fill("CoinText", coins->transform(), 16.0f), "0", 64.0f, Color::White(), true,
-                           TextAnchor::MIDDLE_RIGHT);
-    RectTransform* score = Place("ScorePanel", root, Anchor::TopRight, Vector2(-30.0f, -40.0f), Vector2(420.0f, 110.0f));
-    Panel(*score, Palette::Hud, 40.0f, false);
-    state.scoreText = Label(*Fill("ScoreText", score->transform(), 16.0f), "0", 64.0f, Color::White(), true,
-                            TextAnchor::MIDDLE_RIGHT);
-    state.livesText = Label(*Place("Lives", root, Anchor::TopLeft, Vector2(30.0f, -170.0f), Vector2(380.0f, 90.0f)), "",
-                            64.0f, Palette::Danger, true, TextAnchor::MIDDLE_LEFT);
-    state.countdownText = Label(*Place("Countdown", root, Anchor::Center, Vector2(0.0f, 300.0f), Vector2(400.0f, 300.0f)),
-                                "", 260.0f, Color::White(), true);
+    Ref<GameState> stateRef = &state;
+    auto call = [stateRef](void (GameState::*operation)()) {
+        return [stateRef, operation] {
+            if (GameState* s = stateRef.Get())
+                (s->*operation)();
+        };
+    };
+
+    RectTransform* whole = Fill("WholeUI", root);
+    state.wholeUI = whole;
+    Transform& hud = whole->transform();
+    auto counter = [&](const char* name, Vector2 anchor, Vector2 offset, float width, const char* icon, Color tint) {
+        RectTransform* panel = Place(name, hud, anchor, offset, Vector2(width, 100.0f));
+        Panel(*panel, Palette::Hud, 40.0f, false);
+        if (icon[0])
+            Icon(*Place("Icon", panel->transform(), Vector2(0.0f, 0.5f), Vector2(12.0f, 0.0f), Vector2(80.0f)), icon, tint)
+                ->GetComponent<RectTransform>()->pivot = Vector2(0.0f, 0.5f);
+        return Label(*Fill("Text", panel->transform(), 18.0f), "0", 58.0f, Color::White(), true, TextAnchor::MIDDLE_RIGHT);
+    };
+    state.coinText = counter("CoinText", Anchor::TopLeft, Vector2(30.0f, -40.0f), 330.0f, "fishbone", Palette::Gold);
+    state.premiumText = counter("PremiumText", Anchor::TopLeft, Vector2(30.0f, -155.0f), 250.0f, "gem", Color::White());
+    state.scoreText = counter("ScoreText", Anchor::Top, Vector2(0.0f, -40.0f), 360.0f, "", Color::White());
+    state.multiplierText = Label(*Place("MultiplierText", hud, Anchor::Top, Vector2(0.0f, -150.0f), Vector2(300.0f, 80.0f)),
+                                 "x 1", 56.0f, Palette::Gold, true);
+    state.distanceText = Label(*Place("DistanceText", hud, Anchor::Top, Vector2(0.0f, -225.0f), Vector2(300.0f, 70.0f)),
+                               "0m", 46.0f, Color::White(), true);
+
+    RectTransform* lives = Place("LifeRectTransform", hud, Anchor::TopLeft, Vector2(30.0f, -270.0f), Vector2(300.0f, 90.0f));
+    state.lifeRectTransform = lives;
+    for (int i = 0; i < GameState::k_MaxLives; ++i)
+        Icon(*Place("Heart", lives->transform(), Vector2(0.0f, 0.5f), Vector2(95.0f * static_cast<float>(i), 0.0f),
+                    Vector2(85.0f)),
+             "heart")
+            ->GetComponent<RectTransform>()->pivot = Vector2(0.0f, 0.5f);
+
+    state.countdownText = Label(*Place("CountdownText", hud, Anchor::Center, Vector2(0.0f, 260.0f), Vector2(420.0f, 360.0f)),
+                                "", 300.0f, Color::White(), true);
+
+    RectTransform* zone = Place("PowerupZone", hud, Anchor::BottomLeft, Vector2(30.0f, 40.0f), Vector2(700.0f, 170.0f));
+    auto* row = zone->gameObject().AddComponent<HorizontalLayoutGroup>();
+    row->spacing = 16.0f;
+    row->childAlignment = TextAnchor::LOWER_LEFT;
+    state.powerupZone = zone;
+
+    Button* use = MakeIconButton("UseInventory", hud, Anchor::BottomRight, Vector2(-30.0f, 40.0f), 170.0f, "star",
+                                 Palette::Go);
+    state.inventoryIcon = use->transform().Find("Icon")->gameObject().GetComponent<Image>();
+    Ref<CharacterInputController> runner = &controller;
+    use->onClick.AddListener([runner] {
+        if (CharacterInputController* c = runner.Get())
+            c->UseInventory();
+    });
+
+    Button* pause = MakeIconButton("PauseButton", root, Anchor::TopRight, Vector2(-30.0f, -40.0f), 120.0f, "pause");
+    state.pauseButton = pause;
+    pause->onClick.AddListener([stateRef] {
+        if (GameState* s = stateRef.Get())
+            s->Pause(true);
+    });
+    auto* escape = canvas->gameObject().AddComponent<KeyShortcut>();
+    escape->key = "Escape";
+    escape->button = pause;
+
+    RectTransform* menu = Fill("PauseMenu", root);
+    Panel(*menu, Palette::Shade, 0.0f, false);
+    state.pauseMenu = menu;
+    RectTransform* card = Place("Card", menu->transform(), Anchor::Center, Vector2(0.0f), Vector2(860.0f, 620.0f));
+    Panel(*card, Palette::Paper, 48.0f);
+    Label(*Place("Title", card->transform(), Anchor::Top, Vector2(0.0f, -50.0f), Vector2(760.0f, 140.0f)), "Paused", 96.0f,
+          Palette::Ink, true);
+    MakeButton("Resume", card->transform(), Anchor::Bottom, Vector2(0.0f, 230.0f), Vector2(600.0f, 150.0f), "Resume",
+               Palette::Go, "play")
+        ->onClick.AddListener(call(&GameState::Resume));
+    MakeButton("QuitToLoadout", card->transform(), Anchor::Bottom, Vector2(0.0f, 50.0f), Vector2(600.0f, 140.0f), "Quit run",
+               Palette::Warm, "close")
+        ->onClick.AddListener(call(&GameState::QuitToLoadout));
+    menu->gameObject().SetActive(false);
+
+    RectTransform* popup = Fill("GameOverPopup", root);
+    Panel(*popup, Palette::Shade, 0.0f, false);
+    state.gameOverPopup = &popup->gameObject();
+    RectTransform* offer = Place("Card", popup->transform(), Anchor::Center, Vector2(0.0f), Vector2(900.0f, 900.0f));
+    Panel(*offer, Palette::Paper, 48.0f);
+    Label(*Place("Title", offer->transform(), Anchor::Top, Vector2(0.0f, -50.0f), Vector2(820.0f, 140.0f)),
+          "Second chance?", 90.0f, Palette::Ink, true);
+    Label(*Place("Offer", offer->transform(), Anchor::Top, Vector2(0.0f, -200.0f), Vector2(800.0f, 110.0f)),
+          "Keep running with one life", 50.0f, Palette::Muted);
+    RectTransform* owned = Place("Owned", offer->transform(), Anchor::Top, Vector2(0.0f, -320.0f), Vector2(400.0f, 100.0f));
+    Icon(*Place("Gem", owned->transform(), Vector2(0.0f, 0.5f), Vector2(0.0f), Vector2(90.0f)), "gem")
+        ->GetComponent<RectTransform>()->pivot = Vector2(0.0f, 0.5f);
+    state.premiumCurrencyOwned = Label(*Fill("PremiumCurrencyOwned", owned->transform()), "0", 64.0f, Palette::Ink, true);
+    Button* buy = MakeButton("PremiumForLifeButton", offer->transform(), Anchor::Bottom, Vector2(0.0f, 420.0f),
+                             Vector2(640.0f, 160.0f), "Continue for 3", Palette::Gem, "gem");
+    buy->onClick.AddListener(call(&GameState::PremiumForLife));
+    state.premiumForLifeButton = buy;
+    Button* ad = MakeButton("AdsForLifeButton", offer->transform(), Anchor::Bottom, Vector2(0.0f, 240.0f),
+                            Vector2(640.0f, 150.0f), "Watch an ad", Palette::Sky, "play");
+    ad->onClick.AddListener(call(&GameState::ShowRewardedAd));
+    state.adsForLifeButton = &ad->gameObject();
+    MakeButton("GameOver", offer->transform(), Anchor::Bottom, Vector2(0.0f, 60.0f), Vector2(640.0f, 150.0f), "No thanks",
+               Palette::Warm, "close")
+        ->onClick.AddListener(call(&GameState::GameOver));
+    popup->gameObject().SetActive(false);
+
     canvas->gameObject().SetActive(false);
-    return &canvas->gameObject();
 }
 
 GameObject* BuildGameOverScreen(GameManager& manager)
@@ -219,14 +316,17 @@ void Build()
     GameObject* managerObject = GameObject::Create("GameManager");
     managerObject->SetActive(false); // enabled last, once its states are listed
     auto* manager = managerObject->AddComponent<GameManager>();
+    manager->m_ConsumableDatabase = &PowerupCatalog();
+    track->consumableDatabase = &PowerupCatalog();
 
     auto* loadout = GameObject::Create("Loadout", &managerObject->transform())->AddComponent<MenuState>();
     loadout->stateName = "Loadout";
     loadout->screen = BuildLoadoutScreen(*manager);
 
-    auto* game = GameObject::Create("Game", &managerObject->transform())->AddComponent<SimpleRunState>();
+    auto* game = GameObject::Create("Game", &managerObject->transform())->AddComponent<GameState>();
     game->trackManager = track;
-    game->screen = BuildRunScreen(*game);
+    game->PowerupIconPrefab = AssetLoader::Get().GetTemplate("PowerupIcon");
+    BuildRunScreen(*game, *runner.controller);
 
     auto* gameOver = GameObject::Create("GameOver", &managerObject->transform())->AddComponent<MenuState>();
     gameOver->stateName = "GameOver";

@@ -3,6 +3,7 @@
 #include "platform/core/DumpWriter.h"
 #include "platform/core/Log.h"
 #include "platform/core/StaticReset.h"
+#include "consumables/ConsumableDatabase.h"
 #include "progress/PlayerData.h"
 
 namespace game
@@ -31,7 +32,8 @@ void GameManager::OnEnable()
 {
     PlayerData::Create();
     s_Instance = this;
-    // The power-up catalog loads here once the consumables exist.
+    if (m_ConsumableDatabase)
+        m_ConsumableDatabase->Load();
     m_StateDict.clear();
     if (states.empty())
         return;

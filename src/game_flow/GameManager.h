@@ -10,6 +10,8 @@
 namespace game
 {
 
+class ConsumableDatabase;
+
 // Owns the runner scene's stack of states: registers them by name, enters the first one and hands
 // every frame to the state on top.
 class GameManager : public platform::Behaviour
@@ -19,6 +21,8 @@ public:
 
     // The state components of the scene; the first is entered at start-up.
     std::vector<platform::Ref<AState>> states;
+    // The power-up catalog, loaded at start-up; content owns it.
+    ConsumableDatabase* m_ConsumableDatabase = nullptr;
 
     AState* topState() const;
 
