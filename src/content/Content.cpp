@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "bot/Autopilot.h"
 #include "content/EngineTestScene.h"
 #include "content/RenderTestScene.h"
 #include "content/RunnerScene.h"
@@ -7,12 +8,13 @@
 #include "content/characters/CharacterContent.h"
 #include "content/powerups/PowerupContent.h"
 #include "platform/app/Stats.h"
+#include "platform/core/GameObject.h"
 #include "track/RunStatistics.h"
 
 namespace game
 {
 
-void RegisterContent(const platform::Options& /*options*/)
+void RegisterContent(const platform::Options& options)
 {
     RegisterEngineTestScene();
     RegisterRenderTestScene();
@@ -21,6 +23,12 @@ void RegisterContent(const platform::Options& /*options*/)
     RegisterStartScene();
     RegisterRunnerScene();
     platform::Stats::AddProvider(RunStatistics::Report);
+    if (options.bot)
+    {
+        platform::GameObject* pilot = platform::GameObject::Create("Autopilot");
+        platform::DontDestroyOnLoad(*pilot);
+        pilot->AddComponent<Autopilot>();
+    }
 }
 
 } // namespace game

@@ -50,6 +50,8 @@ public:
     static void PressAt(glm::vec2 position);
     static void PressKey(std::string_view name);
     static void Swipe(SwipeDirection direction);
+    // A requested swipe is still being drawn (automated play waits for it before the next).
+    static bool swipeBusy() { return s_Swipe.busy(); }
     // Arrow keys and WASD swipe while this is set; a text field may clear it while it has the focus.
     static bool keyboardSwipes;
 

@@ -1,0 +1,222 @@
+#include "bot/Autopilot.h"
+
+#include "character/CharacterInputController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "track/PatrollingObstacle.h"
+#include "track/TrackManager.h"
+#include "track/TrackSegment.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game
+{
+
+using namespace platform;
+
+namespace
+{
+constexpr float k_RunnerHalfWidth = 0.32f;
+constexpr float k_JumpableTop = 0.6f;   // the runner clears what is lower than this at a jump's middle
+constexpr float k_SlidableBottom = 0.65f; // a sliding runner is 0.6 tall
+constexpr int k_ObstacleLayer = 9;
+
+bool ActiveButton(const char* name, bool& interactable)
+{
+    GameObject* object = GameObject::Find(name);
+    if (!object)
+        return false;
+    Button* button = object->GetComponent<Button>();
+    interactable = button && button->IsInteractable();
+    return button != nullptr;
+}
+} // namespace
+
+bool Autopilot::Tap(const char* name)
+{
+    if (Time::realtimeSinceStartup < m_NextTap)
+        return false;
+    bool interactable = false;
+    if (!ActiveButton(name, interactable) || !interactable)
+        return false;
+    m_NextTap = Time::realtimeSinceStartup + 0.4f;
+    return EventSystem::TapWidget(name);
+}
+
+void Autopilot::Update()
+{
+    TrackManager* track = TrackManager::instance();
+    CharacterInputController* runner = track ? track->characterController.Get() : nullptr;
+    if (track && runner && track->gameObject().activeInHierarchy() && track->isMoving() && runner->isRunning())
+        DriveRun(*track, *runner);
+    else
+        DriveMenus();
+}
+
+void Autopilot::DriveMenus()
+{
+    // Whichever screen shows, press its way forward.
+    bool interactable = false;
+    if (buySecondChance && ActiveButton("PremiumForLifeButton", interactable) && interactable)
+    {
+        Tap("PremiumForLifeButton");
+        return;
+    }
+    for (const char* name : {"Resume", "GameOver", "RunAgain", "RunButton", "StartButton"})
+        if (Tap(name))
+            return;
+}
+
+std::vector<Autopilot::Threat> Autopilot::ReadTrack(const TrackManager& track, const CharacterInputController& runner,
+                                                    float horizon)
+{
+    std::vector<Threat> threats;
+    const Transform& frame = runner.transform();
+    Vector3 origin = frame.position();
+    Vector3 forward = frame.forward();
+    Vector3 right = frame.right();
+    Vector3 up = frame.up();
+    float laneOffset = track.laneOffset;
+    std::vector<BoxCollider*> boxes;
+    for (const Ref<TrackSegment>& segment : track.segments())
+    {
+        if (!segment)
+            continue;
+        if (glm::dot(segment->transform().position() - origin, forward) > horizon + 40.0f)
+            break;
+        boxes.clear();
+        segment->gameObject().GetComponentsInChildren(boxes, false);
+        for (BoxCollider* box : boxes)
+        {
+            if (box->gameObject().layer != k_ObstacleLayer || !box->isActiveAndEnabled())
+                continue;
+            // The box's corners in the runner's frame: sideways, up, along.
+            Vector3 low(1e9f), high(-1e9f);
+            const Transform& t = box->transform();
+            for (int corner = 0; corner < 8; ++corner)
+            {
+                Vector3 local = box->center + 0.5f * box->size *
+                                                  Vector3(corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f,
+                                                          corner & 4 ? 1.0f : -1.0f);
+                Vector3 d = t.TransformPoint(local) - origin;
+                Vector3 p(glm::dot(d, right), glm::dot(d, up), glm::dot(d, forward));
+                low = glm::min(low, p);
+                high = glm::max(high, p);
+            }
+            if (high.z < -0.4f || low.z > horizon)
+                continue;
+            Threat threat;
+            threat.near = low.z;
+            threat.far = high.z;
+            bool patrols = box->gameObject().GetComponentInParent<PatrollingObstacle>() != nullptr;
+            for (int lane = 0; lane < 3; ++lane)
+            {
+                float centre = static_cast<float>(lane - 1) * laneOffset;
+                threat.lanes[static_cast<size_t>(lane)] =
+                    patrols || (high.x > centre - k_RunnerHalfWidth && low.x < centre + k_RunnerHalfWidth);
+            }
+            if (high.y <= k_JumpableTop)
+                threat.pass = Pass::JUMP;
+            else if (low.y >= k_SlidableBottom)
+                threat.pass = Pass::SLIDE;
+            auto* missile = box->gameObject().GetComponentInParent<Missile>();
+            threat.approaching = missile && missile->isMoving();
+            threats.push_back(threat);
+        }
+    }
+    std::sort(threats.begin(), threats.end(), [](const Threat& a, const Threat& b) { return a.near < b.near; });
+    return threats;
+}
+
+void Autopilot::DriveRun(TrackManager& track, CharacterInputController& runner)
+{
+    if (m_SwipeCooldown > 0)
+        --m_SwipeCooldown;
+    float speed = std::max(track.speed(), 0.1f);
+    float horizon = speed * lookAheadSeconds + 4.0f;
+    std::vector<Threat> threats = ReadTrack(track, runner, horizon);
+
+    // A launched missile closes faster: see it at the distance it will have shrunk to.
+    for (Threat& threat : threats)
+        if (threat.approaching)
+        {
+            float scale = speed / (speed + Missile::k_Speed);
+            threat.near *= scale;
+            threat.far *= scale;
+        }
+
+    // Per lane, how far it stays free of anything that must be dodged.
+    std::array<float, 3> clear{};
+    for (int lane = 0; lane < 3; ++lane)
+    {
+        clear[static_cast<size_t>(lane)] = horizon + 100.0f;
+        for (const Threat& threat : threats)
+            if (threat.lanes[static_cast<size_t>(lane)] && threat.pass == Pass::DODGE && threat.far > -0.4f)
+            {
+                clear[static_cast<size_t>(lane)] = threat.near;
+                break;
+            }
+    }
+
+    int lane = runner.currentLane();
+    float stay = clear[static_cast<size_t>(lane)];
+    int target = lane;
+    // Leave the lane only for a clearly better one that can be reached: its way there must be open now.
+    if (stay < horizon)
+        for (int step : {-1, 1, -2, 2})
+        {
+            int candidate = lane + step;
+            if (candidate < 0 || candidate > 2)
+                continue;
+            int between = lane + (step > 0 ? 1 : -1);
+            float reachable = std::min(clear[static_cast<size_t>(candidate)], clear[static_cast<size_t>(between)]);
+            float best = target == lane ? stay : std::min(clear[static_cast<size_t>(target)],
+                                                          clear[static_cast<size_t>(lane + (target > lane ? 1 : -1))]);
+            if (reachable > best + 0.5f && clear[static_cast<size_t>(between)] > 1.2f)
+                target = candidate;
+        }
+    if (target != lane && m_SwipeCooldown == 0 && !Input::swipeBusy())
+    {
+        Input::Swipe(target < lane ? SwipeDirection::LEFT : SwipeDirection::RIGHT);
+        m_SwipeCooldown = 4;
+        return;
+    }
+
+    // In the lane (or the one being entered): jump or slide what can be jumped or slid.
+    float ratio = std::max(track.speedRatio(), 0.0f);
+    float jumpSpan = runner.jumpLength * (1.0f + ratio);
+    float slideSpan = runner.slideLength * (1.0f + ratio);
+    for (const Threat& threat : threats)
+    {
+        if (!threat.lanes[static_cast<size_t>(lane)] || threat.far < -0.4f || threat.pass == Pass::DODGE)
+            continue;
+        if (threat.pass == Pass::JUMP && !runner.isJumping())
+        {
+            // Take off so the obstacle passes under the high middle of the arc.
+            float takeoff = std::max(0.25f * jumpSpan - 0.4f, 0.3f);
+            if (threat.near <= takeoff && threat.far + 0.4f < jumpSpan * 0.8f && m_SwipeCooldown == 0 &&
+                !Input::swipeBusy())
+            {
+                Input::Swipe(SwipeDirection::UP);
+                m_SwipeCooldown = 4;
+            }
+        }
+        else if (threat.pass == Pass::SLIDE && !runner.isSliding())
+        {
+            if (threat.near <= speed * 0.18f + 0.6f && threat.far + 0.4f < slideSpan && m_SwipeCooldown == 0 &&
+                !Input::swipeBusy())
+            {
+                Input::Swipe(SwipeDirection::DOWN);
+                m_SwipeCooldown = 4;
+            }
+        }
+        break; // only the nearest thing in the lane matters now
+    }
+}
+
+} // namespace game

@@ -1,0 +1,54 @@
+#pragma once
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
+
+#include <array>
+#include <vector>
+
+namespace game
+{
+
+class CharacterInputController;
+class TrackManager;
+
+// Plays the game as a player would: reads the track ahead (lanes, obstacle shapes, distances), swipes
+// through the real input path, and taps the screens' buttons between runs.
+class Autopilot : public platform::Behaviour
+{
+public:
+    // How far ahead, in seconds of running, obstacles are planned for.
+    float lookAheadSeconds = 1.6f;
+    // Takes the second chance when the profile can pay for it.
+    bool buySecondChance = true;
+
+    void Update() override;
+
+    // What stands in the way, as the autopilot sees it (public for tests).
+    enum class Pass
+    {
+        DODGE, // change lane
+        JUMP,
+        SLIDE,
+    };
+    struct Threat
+    {
+        std::array<bool, 3> lanes{};
+        float near = 0.0f; // along the track from the runner, world units
+        float far = 0.0f;
+        Pass pass = Pass::DODGE;
+        bool approaching = false; // moves towards the runner (a launched missile)
+    };
+    // The obstacles ahead of the runner, nearest first.
+    static std::vector<Threat> ReadTrack(const TrackManager& track, const CharacterInputController& runner,
+                                         float horizon);
+
+private:
+    void DriveMenus();
+    void DriveRun(TrackManager& track, CharacterInputController& runner);
+    bool Tap(const char* name);
+
+    float m_NextTap = 0.0f;
+    int m_SwipeCooldown = 0;
+};
+
+} // namespace game
