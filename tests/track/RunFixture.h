@@ -89,6 +89,7 @@ protected:
         PlayerData::Create();
         PlayerData::instance()->characters = {"TestCat"};
         PlayerData::instance()->themes = {"TestTheme"};
+        PlayerData::instance()->Save(); // a game manager reloads the profile when it wakes
         Frames(2); // the catalogs load
 
         GameObject* slot = GameObject::Create("CharacterSlot");

@@ -184,9 +184,13 @@ TEST_F(TrackRun, CoinsLineUpInALaneAndStepAroundBlockers)
         local.x *= filled.transform().localScale.x; // undo the mirror
         int lane = static_cast<int>(std::lround(local.x)) + 1;
         if (local.z > 5.5f && local.z < 9.5f)
+        {
             EXPECT_NE(lane, 1) << "coin at z " << local.z << " sits on the blocker";
+        }
         if (previousLane >= 0 && lane != previousLane)
+        {
             EXPECT_EQ(lane, (previousLane + 1) % 3) << "lines step to the next lane on the right";
+        }
         previousLane = lane;
     }
 }

@@ -1,0 +1,144 @@
+#include "game_flow/GameManager.h"
+#include "game_flow/GameState.h"
+#include "game_flow/MenuState.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/core/Time.h"
+#include "track/RunFixture.h"
+
+using namespace platform;
+using namespace game;
+
+namespace
+{
+class RunScreen : public RunFixture
+{
+protected:
+    GameManager* manager = nullptr;
+    GameState* state = nullptr;
+    GameObject* popup = nullptr;
+    Button* premiumButton = nullptr;
+
+    void SetUp() override
+    {
+        RunFixture::SetUp();
+        PlayerData::instance()->tutorialDone = true;
+        PlayerData::instance()->Save();
+        BuildScope scope;
+        GameObject* root = GameObject::Create("GameManager");
+        manager = root->AddComponent<GameManager>();
+        auto* loadout = GameObject::Create("Loadout", &root->transform())->AddComponent<MenuState>();
+        loadout->stateName = "Loadout";
+        state = GameObject::Create("Game", &root->transform())->AddComponent<GameState>();
+        state->trackManager = track;
+        popup = GameObject::Create("GameOverPopup");
+        popup->SetActive(false);
+        state->gameOverPopup = popup;
+        premiumButton = RectTransform::Create("PremiumForLifeButton", &popup->transform())->gameObject().AddComponent<Button>();
+        state->premiumForLifeButton = premiumButton;
+        auto* over = GameObject::Create("GameOver", &root->transform())->AddComponent<MenuState>();
+        over->stateName = "GameOver";
+        manager->states = {loadout, state, over};
+    }
+
+    void Play()
+    {
+        manager->SwitchState("Game");
+        for (int i = 0; i < 200 && !track->isMoving(); ++i)
+            Frames(1);
+        ASSERT_TRUE(track->isMoving());
+    }
+
+    // The last life goes; the state notices and waits two seconds.
+    void Die()
+    {
+        controller->SetCurrentLife(0);
+        Frames(1);
+        ASSERT_TRUE(state->finished());
+        RunSeconds(2.1f);
+    }
+};
+} // namespace
+
+TEST_F(RunScreen, SecondChanceIsOfferedOnceAndCostsThreePremium)
+{
+    struct Case
+    {
+        int profilePremium, runPremium;
+        bool offered;
+        int profileAfter, runAfter;
+    };
+    for (Case c : {Case{10, 1, true, 7, 0}, Case{1, 1, false, 1, 1}, Case{3, 5, true, 0, 2}})
+    {
+        Play();
+        PlayerData::instance()->premium = c.profilePremium;
+        controller->SetPremium(c.runPremium);
+        Die();
+        EXPECT_TRUE(popup->activeSelf());
+        EXPECT_EQ(premiumButton->interactable, c.offered) << c.profilePremium;
+        if (c.offered)
+        {
+            state->PremiumForLife();
+            state->PremiumForLife(); // a second press is ignored
+            EXPECT_EQ(PlayerData::instance()->premium, c.profileAfter);
+            EXPECT_EQ(controller->premium(), c.runAfter);
+            EXPECT_EQ(controller->currentLife(), 1);
+            EXPECT_FALSE(popup->activeSelf());
+            EXPECT_TRUE(track->isRerun());
+            for (int i = 0; i < 200 && !track->isMoving(); ++i)
+                Frames(1);
+            EXPECT_TRUE(collider->invincible()) << "two seconds of grace after the countdown";
+            // Losing again goes straight to the game-over screen.
+            Die();
+            EXPECT_FALSE(popup->activeSelf());
+            EXPECT_EQ(manager->topState()->GetName(), "GameOver");
+        }
+        else
+        {
+            state->GameOver();
+            EXPECT_EQ(manager->topState()->GetName(), "GameOver");
+        }
+        track->End();
+        track->SetRerun(false);
+        manager->SwitchState("Loadout");
+        Frames(1);
+    }
+}
+
+TEST_F(RunScreen, PausingFreezesTheRunAndResumeOnlyRestartsWhatWasMoving)
+{
+    manager->SwitchState("Game");
+    Frames(10); // counting down
+    state->Pause(false);
+    EXPECT_TRUE(AudioEngine::GetPause());
+    EXPECT_FLOAT_EQ(Time::timeScale, 0.0f);
+    float countdown = track->timeToStart();
+    Frames(30);
+    EXPECT_FLOAT_EQ(track->timeToStart(), countdown);
+    state->Pause(true); // already paused: nothing
+    state->Resume();
+    EXPECT_FALSE(track->isMoving()) << "it was counting down, not moving";
+    EXPECT_FALSE(AudioEngine::GetPause());
+    for (int i = 0; i < 200 && !track->isMoving(); ++i)
+        Frames(1);
+    EXPECT_TRUE(track->isMoving());
+
+    float speed = track->speed();
+    state->Pause(true);
+    state->Resume();
+    EXPECT_TRUE(track->isMoving());
+    EXPECT_FLOAT_EQ(track->speed(), speed) << "a resume keeps the speed";
+}
+
+TEST_F(RunScreen, FocusLossPausesOnlyARunOnScreen)
+{
+    World::Get().SendApplicationFocus(false);
+    EXPECT_FALSE(AudioEngine::GetPause()) << "the loadout is on top";
+    Play();
+    World::Get().SendApplicationFocus(false);
+    EXPECT_TRUE(AudioEngine::GetPause());
+    EXPECT_FLOAT_EQ(Time::timeScale, 0.0f);
+    state->QuitToLoadout();
+    EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
+    World::Get().SendApplicationPause(true);
+    EXPECT_FALSE(AudioEngine::GetPause());
+}
