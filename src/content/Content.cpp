@@ -3,6 +3,7 @@
 #include "content/EngineTestScene.h"
 #include "content/RenderTestScene.h"
 #include "content/characters/CharacterContent.h"
+#include "content/track/TrackContent.h"
 
 namespace game
 {
@@ -12,6 +13,7 @@ void RegisterContent(const platform::Options& /*options*/)
     RegisterEngineTestScene();
     RegisterRenderTestScene();
     RegisterCharacters();
+    RegisterTrackContent();
 }
 
 } // namespace game
