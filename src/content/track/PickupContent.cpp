@@ -34,12 +34,12 @@ Mesh Fishbone()
          MB::Trs({0.24f, 0, 0})},
         {MB::Extrude({{0.0f, 0.0f}, {-0.14f, 0.13f}, {-0.1f, 0.0f}, {-0.14f, -0.13f}}, 0.06f, k_GoldDeep),
          MB::Trs({-0.2f, 0, 0})},
-        {MB::Sphere(0.025f, 5, 3, Color::Hex(0x5A3A00)), MB::Trs({0.31f, 0.03f, -0.045f})},
+        {MB::Box({0.04f, 0.04f, 0.1f}, Color::Hex(0x5A3A00)), MB::Trs({0.3f, 0.03f, 0})},
     });
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 3; ++i)
     {
-        float x = 0.14f - 0.08f * static_cast<float>(i);
-        float rib = 0.2f - 0.03f * static_cast<float>(i);
+        float x = 0.13f - 0.1f * static_cast<float>(i);
+        float rib = 0.21f - 0.04f * static_cast<float>(i);
         MB::Append(m, MB::Box({0.035f, rib, 0.05f}, k_Gold), MB::Trs({x, 0, 0}, {0, 0, -12.0f}));
     }
     return m;

@@ -13,12 +13,11 @@ namespace
 using namespace platform;
 using MB = MeshBuilder;
 
-// Four panes in a white frame, on a wall facing -z at the given centre.
+// A pane in a white frame, on a wall facing -z at the given centre.
 void AddWindow(Mesh& into, const TrackPalette& p, glm::vec3 at, glm::vec2 size)
 {
     MB::Append(into, MB::Box({size.x + 0.12f, size.y + 0.12f, 0.06f}, p.trim), MB::Trs(at));
     MB::Append(into, MB::Box({size.x, size.y, 0.08f}, p.window), MB::Trs(at + glm::vec3(0, 0, -0.01f)));
-    MB::Append(into, MB::Box({0.05f, size.y, 0.1f}, p.trim), MB::Trs(at + glm::vec3(0, 0, -0.02f)));
 }
 } // namespace
 
@@ -75,18 +74,18 @@ Mesh SceneryShapes::RoundTree(const TrackPalette& p, float height)
 {
     float crown = height * 0.32f;
     return MB::Combine({
-        {MB::Cylinder(0.14f, 0.1f, height * 0.55f, 6, p.trunk), MB::Trs({0, height * 0.275f, 0})},
-        {MB::Sphere(crown, 7, 5, p.leaves), MB::Trs({0, height - crown, 0})},
-        {MB::Sphere(crown * 0.7f, 6, 4, p.leavesLight), MB::Trs({crown * 0.5f, height - crown * 0.55f, -crown * 0.4f})},
+        {MB::Cylinder(0.14f, 0.1f, height * 0.55f, 5, p.trunk), MB::Trs({0, height * 0.275f, 0})},
+        {MB::Sphere(crown, 6, 4, p.leaves), MB::Trs({0, height - crown, 0})},
+        {MB::Sphere(crown * 0.7f, 5, 3, p.leavesLight), MB::Trs({crown * 0.5f, height - crown * 0.55f, -crown * 0.4f})},
     });
 }
 
 Mesh SceneryShapes::PineTree(const TrackPalette& p, float height)
 {
     return MB::Combine({
-        {MB::Cylinder(0.13f, height * 0.3f, 6, p.trunk), MB::Trs({0, height * 0.15f, 0})},
-        {MB::Cone(height * 0.3f, height * 0.5f, 7, p.leaves), MB::Trs({0, height * 0.45f, 0})},
-        {MB::Cone(height * 0.23f, height * 0.42f, 7, p.leavesLight), MB::Trs({0, height * 0.72f, 0})},
+        {MB::Cylinder(0.13f, height * 0.3f, 5, p.trunk), MB::Trs({0, height * 0.15f, 0})},
+        {MB::Cone(height * 0.3f, height * 0.5f, 6, p.leaves), MB::Trs({0, height * 0.45f, 0})},
+        {MB::Cone(height * 0.23f, height * 0.42f, 6, p.leavesLight), MB::Trs({0, height * 0.72f, 0})},
     });
 }
 
@@ -94,29 +93,48 @@ Mesh SceneryShapes::Bush(const TrackPalette& p, float size)
 {
     return MB::Combine({
         {MB::Sphere(size * 0.5f, 6, 4, p.hedge), MB::Trs({0, size * 0.35f, 0}, {0, 0, 0}, {1.3f, 0.8f, 1.0f})},
-        {MB::Sphere(size * 0.35f, 6, 4, p.leavesLight), MB::Trs({size * 0.3f, size * 0.45f, -size * 0.1f})},
+    });
+}
+
+Mesh SceneryShapes::DistantPine(const TrackPalette& p, float height)
+{
+    return MB::Combine({
+        {MB::Cylinder(0.15f, height * 0.25f, 4, p.trunk), MB::Trs({0, height * 0.125f, 0})},
+        {MB::Cone(height * 0.28f, height * 0.8f, 6, p.leaves), MB::Trs({0, height * 0.6f, 0})},
     });
 }
 
 Mesh SceneryShapes::Fence(const TrackPalette& p, float length)
 {
-    Mesh fence = MB::Combine({
-        {MB::Box({0.06f, 0.07f, length}, p.fence), MB::Trs({0, 0.25f, 0})},
-        {MB::Box({0.06f, 0.07f, length}, p.fence), MB::Trs({0, 0.5f, 0})},
-    });
-    int pickets = std::max(2, static_cast<int>(length / 0.32f));
+    // Only ever seen from the road, so each picket is a single pointed face and the rail a strip.
+    Mesh flat;
+    auto face = [&](std::initializer_list<glm::vec3> corners) {
+        uint32_t base = static_cast<uint32_t>(flat.positions.size());
+        for (glm::vec3 c : corners)
+        {
+            flat.positions.push_back(c);
+            flat.normals.push_back({-1, 0, 0});
+            flat.colors.push_back(p.fence);
+            flat.uvs.push_back({0, 0});
+        }
+        for (uint32_t i = 1; i + 1 < corners.size(); ++i)
+            flat.indices.insert(flat.indices.end(), {base, base + i, base + i + 1});
+    };
+    face({{-0.06f, 0.32f, -length * 0.5f}, {-0.06f, 0.32f, length * 0.5f}, {-0.06f, 0.42f, length * 0.5f}, {-0.06f, 0.42f, -length * 0.5f}});
+    int pickets = std::max(2, static_cast<int>(length / 0.4f));
     for (int i = 0; i < pickets; ++i)
     {
         float z = -length * 0.5f + length * (static_cast<float>(i) + 0.5f) / static_cast<float>(pickets);
-        MB::Append(fence, MB::Box({0.05f, 0.62f, 0.12f}, p.fence), MB::Trs({-0.04f, 0.31f, z}));
+        face({{-0.03f, 0.0f, z - 0.07f}, {-0.03f, 0.0f, z + 0.07f}, {-0.03f, 0.55f, z + 0.07f}, {-0.03f, 0.64f, z}, {-0.03f, 0.55f, z - 0.07f}});
     }
-    return fence;
+    return MB::Flatten(flat);
 }
 
 Mesh SceneryShapes::Hedge(const TrackPalette& p, float length)
 {
     return MB::Combine({
-        {MB::RoundedBox({0.7f, 0.75f, length}, 0.15f, 1, p.hedge), MB::Trs({0, 0.375f, 0})},
+        {MB::Box({0.7f, 0.7f, length}, p.hedge), MB::Trs({0, 0.35f, 0})},
+        {MB::Box({0.6f, 0.1f, length - 0.1f}, p.leavesLight), MB::Trs({0, 0.75f, 0})},
     });
 }
 

@@ -15,8 +15,10 @@ public:
     static platform::Mesh Shop(const TrackPalette& palette, int variant);
     static platform::Mesh RoundTree(const TrackPalette& palette, float height);
     static platform::Mesh PineTree(const TrackPalette& palette, float height);
+    // Fewer faces, for the backdrop far from the road.
+    static platform::Mesh DistantPine(const TrackPalette& palette, float height);
     static platform::Mesh Bush(const TrackPalette& palette, float size);
-    // A picket fence running along z for length units.
+    // A picket fence running along z for length units, its face towards -x.
     static platform::Mesh Fence(const TrackPalette& palette, float length);
     // A hedge running along z for length units.
     static platform::Mesh Hedge(const TrackPalette& palette, float length);

@@ -164,10 +164,10 @@ void AddTown(Mesh& model, const PathFrames& path, const TrackPalette& p, Dice& d
     }
     // The fence runs in short straight pieces, each placed on the path at its middle.
     for (float s = 0.0f; s < L - 0.01f; s += 2.5f)
-        MB::Append(model, SceneryShapes::Fence(p, 2.5f), path.Place(s + 1.25f, side * 3.6f));
+        MB::Append(model, SceneryShapes::Fence(p, 2.5f), path.Place(s + 1.25f, side * 3.6f, side > 0 ? 0.0f : 180.0f));
     for (float s = side > 0 ? 4.0f : 9.0f; s < L; s += 10.0f)
         MB::Append(model, SceneryShapes::Lamp(p), path.Place(s, side * 2.9f, FacingRoad(side)));
-    for (float s = dice.Range(1.0f, 4.0f); s < L - 1.0f; s += dice.Range(4.0f, 7.0f))
+    for (float s = dice.Range(1.0f, 4.0f); s < L - 1.0f; s += dice.Range(5.0f, 8.0f))
         MB::Append(model, SceneryShapes::RoundTree(p, dice.Range(2.8f, 3.8f)), path.Place(s, side * dice.Range(9.5f, 11.0f)));
 }
 
@@ -177,7 +177,7 @@ void AddPark(Mesh& model, const PathFrames& path, const TrackPalette& p, Dice& d
     for (float s = 0.0f; s < L - 0.01f; s += 5.0f)
         if (dice.Next() > 0.25f)
             MB::Append(model, SceneryShapes::Hedge(p, 4.2f), path.Place(s + 2.5f, side * 3.8f));
-    for (float s = dice.Range(1.0f, 2.5f); s < L - 1.0f; s += dice.Range(2.2f, 3.4f))
+    for (float s = dice.Range(1.0f, 2.5f); s < L - 1.0f; s += dice.Range(2.8f, 4.0f))
     {
         float d = dice.Range(5.0f, 12.0f);
         Mesh tree = dice.Next() > 0.5f ? SceneryShapes::PineTree(p, dice.Range(3.0f, 4.5f))
@@ -223,8 +223,8 @@ Mesh SegmentFactory::BuildModel(const SegmentSheet& sheet, const TrackPalette& p
         case Scenery::HIGH_STREET: AddHighStreet(model, path, palette, dice, side); break;
         }
         // A backdrop of pines closes every street off before the fog does.
-        for (float s = dice.Range(0.5f, 2.0f); s < sheet.length - 0.5f; s += dice.Range(2.0f, 3.0f))
-            MB::Append(model, SceneryShapes::PineTree(palette, dice.Range(4.0f, 6.5f)),
+        for (float s = dice.Range(0.5f, 2.0f); s < sheet.length - 0.5f; s += dice.Range(3.0f, 4.5f))
+            MB::Append(model, SceneryShapes::DistantPine(palette, dice.Range(4.5f, 7.0f)),
                        path.Place(s, side * dice.Range(14.0f, 19.0f), dice.Range(0.0f, 360.0f)));
     }
     return model;

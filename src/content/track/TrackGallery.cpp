@@ -83,13 +83,14 @@ void TrackGallery::Start()
         instance->transform().localScale = Vector3(mirror, 1.0f, 1.0f);
         segment->objectRoot->localScale = Vector3(1.0f / mirror, 1.0f, 1.0f);
         segment->GetPointAt(1.0f, exit, exitRotation);
-        if (i == 0)
-            continue; // the runner starts on an empty segment
-
+        // The runner stands near the start: keep its first steps clear.
+        const float clear = i == 0 ? 8.0f : 0.0f;
         for (float t : segment->obstaclePositions)
         {
             if (segment->possibleObstacles.empty())
                 break;
+            if (t * segment->worldLength() < clear)
+                continue;
             const std::string& key = segment->possibleObstacles[static_cast<size_t>(pick++) % segment->possibleObstacles.size()];
             GameObject* original = AssetLoader::Get().GetTemplate(key);
             Obstacle* kind = original ? original->GetComponent<Obstacle>() : nullptr;
@@ -131,7 +132,7 @@ void TrackGallery::Start()
 
         // Coin lines in one lane, stepping right past whatever stands in the way.
         int lane = static_cast<int>(i % 3) - 1;
-        for (float d = 0.0f; d < segment->worldLength(); d += 1.5f)
+        for (float d = clear * 0.5f; d < segment->worldLength(); d += 1.5f)
         {
             int tries = 0;
             while (tries < 3 && IsBlocked(blocked, segment, d, lane))
@@ -141,7 +142,7 @@ void TrackGallery::Start()
             }
             if (tries == 3)
                 continue;
-            bool premium = i == 3 && d >= 9.0f && d < 10.5f;
+            bool premium = i == 1 && d >= 9.0f && d < 10.5f;
             Spawn(premium ? PickupKeys::k_GemFish : PickupKeys::k_Fishbone, *segment, d / segment->worldLength(), lane);
         }
     }

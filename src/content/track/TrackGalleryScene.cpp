@@ -56,14 +56,14 @@ void BuildTrack(const std::string& themeKey, std::vector<std::string> segments)
 
 void BuildRun(const std::string& themeKey, std::vector<std::string> segments)
 {
-    Stage(Vector3(0.0f, 2.6f, -2.2f), Vector3(13.0f, 0.0f, 0.0f));
+    Stage(Vector3(0.0f, 3.1f, -2.4f), Vector3(17.0f, 0.0f, 0.0f));
     Runner(Vector3(0.0f, 0.0f, 2.0f));
     BuildTrack(themeKey, std::move(segments));
 }
 
 void BuildObstacles()
 {
-    Stage(Vector3(5.2f, 3.2f, -1.5f), Vector3(20.0f, -38.0f, 0.0f));
+    Stage(Vector3(4.6f, 2.6f, -0.5f), Vector3(16.0f, -32.0f, 0.0f));
     BuildTrack(ThemeContent::k_DayKey, {"DaySuburbLong"});
     const std::string keys[] = {ObstacleKeys::k_Barricade, ObstacleKeys::k_LowBarrier, ObstacleKeys::k_HighBar,
                                 ObstacleKeys::k_PatrolDog, ObstacleKeys::k_FishTin, PickupKeys::k_Fishbone,
@@ -71,7 +71,7 @@ void BuildObstacles()
     const float xs[] = {-1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, -1.0f};
     for (int i = 0; i < 7; ++i)
         if (GameObject* original = AssetLoader::Get().GetTemplate(keys[i]))
-            GameObject::Instantiate(*original, Vector3(xs[i], 0.0f, 4.0f + 3.0f * static_cast<float>(i)), IdentityRotation());
+            GameObject::Instantiate(*original, Vector3(xs[i], 0.0f, 4.0f + 2.2f * static_cast<float>(i)), IdentityRotation());
 }
 } // namespace
 
