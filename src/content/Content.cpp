@@ -7,6 +7,7 @@
 #include "content/StartScene.h"
 #include "content/characters/CharacterContent.h"
 #include "content/powerups/PowerupContent.h"
+#include "content/track/TrackContent.h"
 #include "platform/app/Stats.h"
 #include "platform/core/GameObject.h"
 #include "track/RunStatistics.h"
@@ -20,6 +21,7 @@ void RegisterContent(const platform::Options& options)
     RegisterRenderTestScene();
     RegisterCharacters();
     RegisterPowerups();
+    RegisterTrackContent();
     RegisterStartScene();
     RegisterRunnerScene();
     platform::Stats::AddProvider(RunStatistics::Report);

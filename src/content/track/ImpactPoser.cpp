@@ -1,0 +1,36 @@
+#include "content/track/ImpactPoser.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+
+#include <cmath>
+
+namespace game
+{
+
+using namespace platform;
+
+void ImpactPoser::LateUpdate()
+{
+    ClipAnimation* impact = clip.Get();
+    if (!impact)
+        return;
+    float t = impact->player.normalizedTime();
+    if (!impact->player.isPlaying() && t <= 0.0f)
+        return;
+    if (style == Style::TIP_OVER)
+    {
+        // Knocked away from the runner, with a little bounce where it lands.
+        float fall = std::min(1.0f, t * 1.6f);
+        float pitch = 78.0f * fall * fall + (t > 0.62f ? 6.0f * std::sin((t - 0.62f) * 16.0f) * (1.0f - t) : 0.0f);
+        transform().localRotation = Euler(pitch, 0.0f, 0.0f);
+        transform().localPosition.z = 0.25f * fall;
+    }
+    else
+    {
+        float shake = 9.0f * std::sin(t * 40.0f) * (1.0f - t);
+        transform().localRotation = Euler(shake, 0.0f, shake * 0.3f);
+    }
+}
+
+} // namespace game

@@ -1,0 +1,275 @@
+#include "content/track/SegmentFactory.h"
+
+#include "content/track/SceneryShapes.h"
+#include "content/track/UnmirroredModel.h"
+#include "platform/assets/AssetLoader.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "track/TrackSegment.h"
+
+#include <cmath>
+#include <string>
+
+namespace game
+{
+
+namespace
+{
+using namespace platform;
+using MB = MeshBuilder;
+
+// Cross-section heights and edges, from the centre line outwards.
+constexpr float k_KerbOuter = 1.85f;
+constexpr float k_KerbHeight = 0.12f;
+constexpr float k_PavementOuter = 3.3f;
+constexpr float k_GrassHeight = 0.07f;
+constexpr float k_GroundOuter = 24.0f;
+constexpr float k_DashLength = 1.2f; // with the point spacing as period, dashes line up across segments
+
+// A small deterministic generator, so a template looks the same on every start and every build.
+class Dice
+{
+public:
+    explicit Dice(const std::string& seed)
+    {
+        for (char c : seed)
+            m_State = (m_State ^ static_cast<unsigned char>(c)) * 16777619u;
+    }
+    float Next()
+    {
+        m_State ^= m_State << 13;
+        m_State ^= m_State >> 17;
+        m_State ^= m_State << 5;
+        return static_cast<float>(m_State % 10000u) / 10000.0f;
+    }
+    float Range(float a, float b) { return a + (b - a) * Next(); }
+    int Pick(int count) { return static_cast<int>(Next() * static_cast<float>(count)) % count; }
+
+private:
+    uint32_t m_State = 2166136261u;
+};
+
+// The path's frames: straight along z, the heading turning evenly from point to point.
+class PathFrames
+{
+public:
+    PathFrames(float length, float turnDegrees)
+        : m_Length(length), m_Points(SegmentFactory::PointCount(length)), m_Turn(turnDegrees)
+    {
+    }
+    float length() const { return m_Length; }
+    int points() const { return m_Points; }
+    float step() const { return m_Length / static_cast<float>(m_Points - 1); }
+    float YawAtPoint(int i) const { return m_Turn * static_cast<float>(i) / static_cast<float>(m_Points - 1); }
+    // Blended between points as the track blends the runner's rotation.
+    float YawAt(float s) const
+    {
+        float f = std::clamp(s / step(), 0.0f, static_cast<float>(m_Points - 1));
+        int i = std::min(static_cast<int>(f), m_Points - 2);
+        float u = f - static_cast<float>(i);
+        return YawAtPoint(i) + (YawAtPoint(i + 1) - YawAtPoint(i)) * u;
+    }
+    glm::vec3 At(float s, float sideways, float height) const
+    {
+        float yaw = glm::radians(YawAt(s));
+        return glm::vec3(std::cos(yaw) * sideways, height, s - std::sin(yaw) * sideways);
+    }
+    glm::mat4 Place(float s, float sideways, float extraYaw = 0.0f, float scale = 1.0f) const
+    {
+        return MB::Trs(At(s, sideways, 0.0f), {0.0f, YawAt(s) + extraYaw, 0.0f}, glm::vec3(scale));
+    }
+
+private:
+    float m_Length;
+    int m_Points;
+    float m_Turn;
+};
+
+// One flat-shaded quad; its corners are reordered when their winding would face away from normal.
+void AddQuad(Mesh& into, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 normal, Color color)
+{
+    if (glm::dot(glm::cross(b - a, c - a), normal) < 0.0f)
+        std::swap(b, d);
+    Mesh quad;
+    quad.positions = {a, b, c, d};
+    quad.normals.assign(4, normal);
+    quad.colors.assign(4, color);
+    quad.uvs.assign(4, glm::vec2(0.0f));
+    quad.indices = {0, 1, 2, 0, 2, 3};
+    MB::Append(into, MB::Flatten(quad));
+}
+
+// A strip of ground between two distances from the centre line, over [s0, s1] of the path.
+void AddBand(Mesh& into, const PathFrames& path, float d0, float d1, float height, Color color, float s0, float s1)
+{
+    std::vector<float> cuts{s0};
+    for (int i = 1; i < path.points() - 1; ++i)
+    {
+        float s = path.step() * static_cast<float>(i);
+        if (s > s0 && s < s1)
+            cuts.push_back(s);
+    }
+    cuts.push_back(s1);
+    for (size_t i = 0; i + 1 < cuts.size(); ++i)
+        AddQuad(into, path.At(cuts[i], d0, height), path.At(cuts[i + 1], d0, height), path.At(cuts[i + 1], d1, height),
+                path.At(cuts[i], d1, height), {0, 1, 0}, color);
+}
+
+// A vertical face at one distance from the centre line, facing the centre.
+void AddCurb(Mesh& into, const PathFrames& path, float d, float low, float high, Color color)
+{
+    for (int i = 0; i + 1 < path.points(); ++i)
+    {
+        float a = path.step() * static_cast<float>(i), b = a + path.step();
+        AddQuad(into, path.At(a, d, low), path.At(b, d, low), path.At(b, d, high), path.At(a, d, high),
+                glm::vec3(d > 0 ? -1.0f : 1.0f, 0, 0), color);
+    }
+}
+
+void AddGround(Mesh& model, const PathFrames& path, const TrackPalette& p)
+{
+    const float L = path.length();
+    AddBand(model, path, -SegmentFactory::k_RoadHalfWidth + 0.1f, SegmentFactory::k_RoadHalfWidth - 0.1f, 0.0f, p.road, 0, L);
+    for (float side : {-1.0f, 1.0f})
+    {
+        auto band = [&](float inner, float outer, float h, Color c) {
+            float a = side * inner, b = side * outer;
+            AddBand(model, path, std::min(a, b), std::max(a, b), h, c, 0, L);
+        };
+        band(SegmentFactory::k_RoadHalfWidth - 0.1f, SegmentFactory::k_RoadHalfWidth, 0.0f, p.roadEdge);
+        band(SegmentFactory::k_RoadHalfWidth, k_KerbOuter, k_KerbHeight, p.kerb);
+        band(k_KerbOuter, k_PavementOuter, k_KerbHeight, p.pavement);
+        band(k_PavementOuter, 9.0f, k_GrassHeight, p.grass);
+        band(9.0f, k_GroundOuter, k_GrassHeight, p.grassDark);
+        AddCurb(model, path, side * SegmentFactory::k_RoadHalfWidth, 0.0f, k_KerbHeight, p.kerb);
+        // Lane dividers, dashed.
+        for (float s = 0.0f; s + k_DashLength <= L + 0.01f; s += SegmentFactory::k_PointSpacing)
+            AddBand(model, path, side * 0.5f - 0.04f, side * 0.5f + 0.04f, 0.01f, p.stripe, s + 0.2f, s + 0.2f + k_DashLength);
+    }
+}
+
+// Props set back from the road face it: local -z turned towards the centre line.
+float FacingRoad(float side) { return side * 90.0f; }
+
+void AddTown(Mesh& model, const PathFrames& path, const TrackPalette& p, Dice& dice, float side)
+{
+    const float L = path.length();
+    for (float s = dice.Range(2.0f, 3.0f); s < L - 1.9f; s += dice.Range(4.6f, 5.4f))
+    {
+        float d = dice.Range(6.0f, 6.6f);
+        MB::Append(model, SceneryShapes::House(p, dice.Pick(6)), path.Place(s, side * d, FacingRoad(side)));
+        if (s + 2.5f < L - 1.0f)
+            MB::Append(model, SceneryShapes::Bush(p, dice.Range(0.7f, 1.0f)), path.Place(s + 2.5f, side * 4.3f));
+    }
+    // The fence runs in short straight pieces, each placed on the path at its middle.
+    for (float s = 0.0f; s < L - 0.01f; s += 2.5f)
+        MB::Append(model, SceneryShapes::Fence(p, 2.5f), path.Place(s + 1.25f, side * 3.6f, side > 0 ? 0.0f : 180.0f));
+    for (float s = side > 0 ? 4.0f : 9.0f; s < L; s += 10.0f)
+        MB::Append(model, SceneryShapes::Lamp(p), path.Place(s, side * 2.9f, FacingRoad(side)));
+    for (float s = dice.Range(1.0f, 4.0f); s < L - 1.0f; s += dice.Range(5.0f, 8.0f))
+        MB::Append(model, SceneryShapes::RoundTree(p, dice.Range(2.8f, 3.8f)), path.Place(s, side * dice.Range(9.5f, 11.0f)));
+}
+
+void AddPark(Mesh& model, const PathFrames& path, const TrackPalette& p, Dice& dice, float side)
+{
+    const float L = path.length();
+    for (float s = 0.0f; s < L - 0.01f; s += 5.0f)
+        if (dice.Next() > 0.25f)
+            MB::Append(model, SceneryShapes::Hedge(p, 4.2f), path.Place(s + 2.5f, side * 3.8f));
+    for (float s = dice.Range(1.0f, 2.5f); s < L - 1.0f; s += dice.Range(2.8f, 4.0f))
+    {
+        float d = dice.Range(5.0f, 12.0f);
+        Mesh tree = dice.Next() > 0.5f ? SceneryShapes::PineTree(p, dice.Range(3.0f, 4.5f))
+                                       : SceneryShapes::RoundTree(p, dice.Range(2.6f, 3.6f));
+        MB::Append(model, tree, path.Place(s, side * d, dice.Range(0.0f, 360.0f)));
+    }
+    for (float s = side > 0 ? 6.0f : 12.0f; s < L - 1.0f; s += 12.0f)
+        MB::Append(model, SceneryShapes::Bench(p), path.Place(s, side * 2.9f, FacingRoad(side) + 180.0f));
+    for (float s = side > 0 ? 2.0f : 7.0f; s < L; s += 10.0f)
+        MB::Append(model, SceneryShapes::Lamp(p), path.Place(s, side * 2.9f, FacingRoad(side)));
+}
+
+void AddHighStreet(Mesh& model, const PathFrames& path, const TrackPalette& p, Dice& dice, float side)
+{
+    const float L = path.length();
+    for (float s = 1.7f; s < L - 1.6f; s += 3.3f)
+        MB::Append(model, SceneryShapes::Shop(p, dice.Pick(6)), path.Place(s, side * 5.0f, FacingRoad(side)));
+    for (float s = side > 0 ? 3.0f : 8.0f; s < L; s += 10.0f)
+        MB::Append(model, SceneryShapes::Lamp(p), path.Place(s, side * 2.9f, FacingRoad(side)));
+    for (float s = side > 0 ? 6.5f : 1.5f; s < L - 0.5f; s += 10.0f)
+        MB::Append(model, SceneryShapes::Bush(p, 0.8f), path.Place(s, side * 3.05f));
+}
+
+} // namespace
+
+int SegmentFactory::PointCount(float length)
+{
+    return std::max(2, static_cast<int>(std::ceil(length / k_PointSpacing - 0.001f)) + 1);
+}
+
+Mesh SegmentFactory::BuildModel(const SegmentSheet& sheet, const TrackPalette& palette)
+{
+    PathFrames path(sheet.length, sheet.turn);
+    Dice dice(sheet.key);
+    Mesh model;
+    AddGround(model, path, palette);
+    for (float side : {-1.0f, 1.0f})
+    {
+        switch (sheet.scenery)
+        {
+        case Scenery::TOWN: AddTown(model, path, palette, dice, side); break;
+        case Scenery::PARK: AddPark(model, path, palette, dice, side); break;
+        case Scenery::HIGH_STREET: AddHighStreet(model, path, palette, dice, side); break;
+        }
+        // A backdrop of pines closes every street off before the fog does.
+        for (float s = dice.Range(0.5f, 2.0f); s < sheet.length - 0.5f; s += dice.Range(3.0f, 4.5f))
+            MB::Append(model, SceneryShapes::DistantPine(palette, dice.Range(4.5f, 7.0f)),
+                       path.Place(s, side * dice.Range(14.0f, 19.0f), dice.Range(0.0f, 360.0f)));
+    }
+    return model;
+}
+
+void SegmentFactory::Register(const SegmentSheet& sheet, const TrackPalette& palette, std::shared_ptr<const Material> material)
+{
+    struct Shared
+    {
+        std::shared_ptr<const Mesh> mesh, mirrored;
+    };
+    auto shared = std::make_shared<Shared>();
+    AssetLoader::Get().Register(sheet.key, {"segments"}, [sheet, palette, material, shared] {
+        if (!shared->mesh)
+        {
+            auto mesh = std::make_shared<Mesh>(BuildModel(sheet, palette));
+            shared->mesh = mesh;
+            // A curve's path is not mirrored, so its model must not be either.
+            if (sheet.turn == 0.0f)
+                shared->mirrored = std::make_shared<Mesh>(MB::Transformed(*mesh, MB::Trs({}, {}, {-1.0f, 1.0f, 1.0f})));
+        }
+        GameObject* root = GameObject::Create(sheet.key);
+        auto* segment = root->AddComponent<TrackSegment>();
+        segment->possibleObstacles = sheet.possibleObstacles;
+        segment->obstaclePositions = sheet.obstaclePositions;
+
+        GameObject* pathParent = GameObject::Create("Path", &root->transform());
+        PathFrames path(sheet.length, sheet.turn);
+        for (int i = 0; i < path.points(); ++i)
+        {
+            GameObject* point = GameObject::Create("Point" + std::to_string(i), &pathParent->transform());
+            point->transform().localPosition = Vector3(0.0f, 0.0f, path.step() * static_cast<float>(i));
+            point->transform().localRotation = Euler(0.0f, path.YawAtPoint(i), 0.0f);
+        }
+        segment->pathParent = &pathParent->transform();
+
+        GameObject* model = GameObject::Create("Model", &root->transform());
+        auto* renderer = model->AddComponent<MeshRenderer>();
+        renderer->mesh = shared->mesh;
+        renderer->material = material;
+        auto* unmirrored = model->AddComponent<UnmirroredModel>();
+        unmirrored->mesh = shared->mesh;
+        unmirrored->mirroredMesh = shared->mirrored;
+        return root;
+    });
+}
+
+} // namespace game

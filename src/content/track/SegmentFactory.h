@@ -1,0 +1,30 @@
+#pragma once
+#include "content/track/SegmentSheet.h"
+#include "content/track/TrackPalette.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+#include <memory>
+
+namespace game
+{
+
+// Turns segment sheets into loader templates: the path points, the model along them and the
+// obstacle lists. Lanes are laid out for a lane offset of 1.
+class SegmentFactory
+{
+public:
+    static constexpr float k_PointSpacing = 2.5f; // at most this far between path points
+    static constexpr float k_RoadHalfWidth = 1.6f;
+
+    // Registers the template under sheet.key; its meshes are built on first use and shared by
+    // every instance.
+    static void Register(const SegmentSheet& sheet, const TrackPalette& palette,
+                         std::shared_ptr<const platform::Material> material);
+
+    static int PointCount(float length);
+    // The road, kerbs, pavements and ground along the path, with the scenery of the sheet.
+    static platform::Mesh BuildModel(const SegmentSheet& sheet, const TrackPalette& palette);
+};
+
+} // namespace game

@@ -1,0 +1,23 @@
+#include "content/track/Spinner.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+
+#include <cmath>
+
+namespace game
+{
+
+using namespace platform;
+
+void Spinner::Start() { m_RestHeight = transform().localPosition.y; }
+
+void Spinner::Update()
+{
+    m_Angle = std::fmod(m_Angle + degreesPerSecond * Time::deltaTime, 360.0f);
+    transform().localRotation = Euler(0.0f, m_Angle, 0.0f);
+    if (bobHeight > 0.0f)
+        transform().localPosition.y = m_RestHeight + bobHeight * std::sin(Time::time * bobPerSecond * 6.2831853f);
+}
+
+} // namespace game

@@ -1,0 +1,34 @@
+#include "content/track/TinPoser.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Time.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game
+{
+
+using namespace platform;
+
+void TinPoser::LateUpdate()
+{
+    Animator* tin = animator.Get();
+    if (!tin || !tin->machine())
+        return;
+    AnimatorStateInfo state = tin->GetCurrentAnimatorStateInfo(0);
+    if (state.IsName("Run"))
+        m_Roll = std::fmod(m_Roll + rollDegreesPerSecond * Time::deltaTime, 360.0f);
+    float hop = 0.0f, tumble = 0.0f;
+    if (state.IsName("Death"))
+    {
+        float t = std::min(1.0f, state.normalizedTime);
+        hop = 0.8f * std::sin(t * 3.14159f);
+        tumble = 300.0f * t;
+    }
+    transform().localPosition.y = 0.24f + hop;
+    transform().localRotation = Euler(m_Roll, 0.0f, tumble);
+}
+
+} // namespace game

@@ -1,0 +1,23 @@
+#include "content/track/UnmirroredModel.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace game
+{
+
+using namespace platform;
+
+void UnmirroredModel::LateUpdate()
+{
+    Transform* parent = transform().parent();
+    bool mirrored = parent && parent->lossyScale().x < 0.0f;
+    if (mirrored == m_Mirrored)
+        return;
+    m_Mirrored = mirrored;
+    transform().localScale.x = mirrored ? -1.0f : 1.0f;
+    if (auto* renderer = GetComponent<MeshRenderer>())
+        renderer->mesh = mirrored && mirroredMesh ? mirroredMesh : mesh;
+}
+
+} // namespace game
