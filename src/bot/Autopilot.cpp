@@ -187,10 +187,13 @@ void Autopilot::DriveRun(TrackManager& track, CharacterInputController& runner)
         return;
     }
 
-    // In the lane (or the one being entered): jump or slide what can be jumped or slid.
+    // In the lane: jump or slide what can be jumped or slid. A swipe takes a few frames to register,
+    // and the runner's box reaches 0.3 ahead of its centre.
     float ratio = std::max(track.speedRatio(), 0.0f);
     float jumpSpan = runner.jumpLength * (1.0f + ratio);
     float slideSpan = runner.slideLength * (1.0f + ratio);
+    float latency = speed * 3.0f / 30.0f;
+    constexpr float k_HalfDepth = 0.3f;
     for (const Threat& threat : threats)
     {
         if (!threat.lanes[static_cast<size_t>(lane)] || threat.far < -0.4f || threat.pass == Pass::DODGE)
@@ -198,9 +201,8 @@ void Autopilot::DriveRun(TrackManager& track, CharacterInputController& runner)
         if (threat.pass == Pass::JUMP && !runner.isJumping())
         {
             // Take off so the obstacle passes under the high middle of the arc.
-            float takeoff = std::max(0.25f * jumpSpan - 0.4f, 0.3f);
-            if (threat.near <= takeoff && threat.far + 0.4f < jumpSpan * 0.8f && m_SwipeCooldown == 0 &&
-                !Input::swipeBusy())
+            float takeoff = k_HalfDepth + latency + 0.3f * jumpSpan;
+            if (threat.near <= takeoff && m_SwipeCooldown == 0 && !Input::swipeBusy())
             {
                 Input::Swipe(SwipeDirection::UP);
                 m_SwipeCooldown = 4;
@@ -208,8 +210,8 @@ void Autopilot::DriveRun(TrackManager& track, CharacterInputController& runner)
         }
         else if (threat.pass == Pass::SLIDE && !runner.isSliding())
         {
-            if (threat.near <= speed * 0.18f + 0.6f && threat.far + 0.4f < slideSpan && m_SwipeCooldown == 0 &&
-                !Input::swipeBusy())
+            if (threat.near <= k_HalfDepth + latency + 1.0f && threat.far + k_HalfDepth < slideSpan - latency &&
+                m_SwipeCooldown == 0 && !Input::swipeBusy())
             {
                 Input::Swipe(SwipeDirection::DOWN);
                 m_SwipeCooldown = 4;
