@@ -1,10 +1,20 @@
 #pragma once
 #include "progress/MissionBase.h"
 
+#include "platform/core/Ref.h"
+
+#include <array>
 #include <glm/vec3.hpp>
+
+namespace platform
+{
+class Collider;
+}
 
 namespace game
 {
+
+class Obstacle;
 
 // Jump over barriers that span all lanes, over any number of runs.
 class BarrierJumpMission : public MissionBase
@@ -18,8 +28,12 @@ public:
     void Created() override;
     MissionType GetMissionType() const override { return MissionType::OBSTACLE_JUMP; }
     std::string GetMissionDesc() const override;
+    void RunStart(TrackManager& manager) override;
+    void Update(TrackManager& manager) override;
 
-    // The last barrier counted and the overlap buffer join with the obstacles and the physics queries.
+private:
+    platform::Ref<Obstacle> m_Previous; // the last barrier counted
+    std::array<platform::Collider*, k_HitColliderCount> m_Hits{};
 };
 
 } // namespace game

@@ -35,10 +35,8 @@ std::unique_ptr<MissionBase> MissionBase::GetNewMissionFromType(MissionType type
     return nullptr;
 }
 
-// The per-kind progress rules read the track manager and the character, which come with the track.
 void MissionBase::RunStart(TrackManager&) {}
 
-// As RunStart: the per-kind rules land with the track manager.
 void MissionBase::Update(TrackManager&) {}
 
 void MissionBase::Serialize(SaveWriter& writer) const

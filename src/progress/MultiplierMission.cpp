@@ -1,5 +1,7 @@
 #include "progress/MultiplierMission.h"
 
+#include "track/TrackManager.h"
+
 namespace game
 {
 
@@ -12,6 +14,14 @@ void MultiplierMission::Created()
 std::string MultiplierMission::GetMissionDesc() const
 {
     return "Reach a x" + std::to_string(maxAsInt()) + " multiplier";
+}
+
+void MultiplierMission::RunStart(TrackManager& /*manager*/) { progress = 0.0f; }
+
+void MultiplierMission::Update(TrackManager& manager)
+{
+    if (static_cast<float>(manager.multiplier()) > progress)
+        progress = static_cast<float>(manager.multiplier());
 }
 
 } // namespace game

@@ -11,6 +11,8 @@ public:
     void Created() override;
     MissionType GetMissionType() const override { return MissionType::MULTIPLIER; }
     std::string GetMissionDesc() const override;
+    void RunStart(TrackManager& manager) override;
+    void Update(TrackManager& manager) override;
     bool HaveProgressBar() const override { return false; }
 };
 

@@ -1,5 +1,8 @@
 #include "progress/PickupMission.h"
 
+#include "character/CharacterInputController.h"
+#include "track/TrackManager.h"
+
 #include <fmt/format.h>
 
 namespace game
@@ -14,6 +17,18 @@ void PickupMission::Created()
 std::string PickupMission::GetMissionDesc() const
 {
     return fmt::format("Pickup {} fishbones", max);
+}
+
+void PickupMission::RunStart(TrackManager& /*manager*/) { previousCoinAmount = 0; }
+
+void PickupMission::Update(TrackManager& manager)
+{
+    CharacterInputController* runner = manager.characterController.Get();
+    if (!runner)
+        return;
+    int coins = runner->coins();
+    progress += static_cast<float>(coins - previousCoinAmount);
+    previousCoinAmount = coins;
 }
 
 } // namespace game

@@ -13,6 +13,8 @@ public:
     void Created() override;
     MissionType GetMissionType() const override { return MissionType::PICKUP; }
     std::string GetMissionDesc() const override;
+    void RunStart(TrackManager& manager) override;
+    void Update(TrackManager& manager) override;
 };
 
 } // namespace game

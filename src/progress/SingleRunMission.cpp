@@ -1,5 +1,7 @@
 #include "progress/SingleRunMission.h"
 
+#include "track/TrackManager.h"
+
 namespace game
 {
 
@@ -13,5 +15,9 @@ std::string SingleRunMission::GetMissionDesc() const
 {
     return "Run " + std::to_string(maxAsInt()) + "m in a single run";
 }
+
+void SingleRunMission::RunStart(TrackManager& /*manager*/) { progress = 0.0f; }
+
+void SingleRunMission::Update(TrackManager& manager) { progress = manager.worldDistance(); }
 
 } // namespace game

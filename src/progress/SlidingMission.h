@@ -11,6 +11,8 @@ public:
     void Created() override;
     MissionType GetMissionType() const override { return MissionType::SLIDING; }
     std::string GetMissionDesc() const override;
+    void RunStart(TrackManager& manager) override;
+    void Update(TrackManager& manager) override;
 
 protected:
     float m_PreviousWorldDist = 0.0f; // the run distance at the previous update
