@@ -121,10 +121,13 @@ protected:
     void BeginRun(int seed = 1)
     {
         track->SetTrackSeed(seed);
+        track->StopMove(); // as the run state does when a run ends
         host->StartCoroutine(track->Begin());
-        for (int i = 0; i < 10 && !track->isLoaded; ++i)
+        // The countdown starting marks the end of the set-up (isLoaded stays set from an earlier run).
+        for (int i = 0; i < 10 && track->timeToStart() < 0.0f; ++i)
             Frames(1);
         ASSERT_TRUE(track->isLoaded);
+        ASSERT_GE(track->timeToStart(), 0.0f);
     }
 
     // Begin, then run through the countdown until the runner moves.
