@@ -9,6 +9,7 @@
 #include "content/powerups/PowerupContent.h"
 #include "content/track/TrackContent.h"
 #include "platform/app/Stats.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "track/RunStatistics.h"
 
@@ -17,6 +18,8 @@ namespace game
 
 void RegisterContent(const platform::Options& options)
 {
+    // Phones run the game at 30 frames a second; the music player will own this setting.
+    platform::Application::targetFrameRate = 30;
     RegisterEngineTestScene();
     RegisterRenderTestScene();
     RegisterCharacters();

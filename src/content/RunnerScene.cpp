@@ -43,8 +43,8 @@ struct RunTuning
     static constexpr int maxLife = 3;
     static constexpr float curveStrength = 0.0012f;
     static constexpr Vector3 runnerBox{0.6f, 1.2f, 0.6f};
-    static constexpr Vector3 cameraOffset{0.0f, 2.7f, -3.6f}; // from the runner's starting point
-    static constexpr float cameraPitch = 14.0f;
+    static constexpr Vector3 cameraOffset{0.0f, 3.4f, -4.8f}; // from the runner's starting point
+    static constexpr float cameraPitch = 17.0f;
 };
 
 // Keeps the sky dome centred on the camera, so it never comes closer.
