@@ -94,6 +94,13 @@ RoutineRunner& RoutineRunner::Get()
     return s_Runner;
 }
 
+RoutineRunner::~RoutineRunner()
+{
+    for (auto& state : m_Routines)
+        if (state->root)
+            std::exchange(state->root, {}).destroy();
+}
+
 Coroutine RoutineRunner::Start(Behaviour& owner, Routine routine)
 {
     if (!routine.valid())

@@ -37,6 +37,8 @@ class RoutineRunner
 {
 public:
     static RoutineRunner& Get();
+    // Frees the frames still suspended when the process ends.
+    ~RoutineRunner();
 
     Coroutine Start(Behaviour& owner, Routine routine);
     void Stop(Coroutine routine);
