@@ -60,13 +60,23 @@ void PatrollingObstacle::Setup()
     }
     TrackSegment* segment = m_Segement.Get();
     float laneOffset = segment && segment->manager ? segment->manager->laneOffset : 1.0f;
-    m_OriginalPosition = transform().localPosition + transform().right() * laneOffset;
+    // One lane to the right along the obstacle's own right axis, expressed in its parent's space
+    // (the parent is turned and mirrored with its segment).
+    m_OriginalPosition = LocalOffset(transform().right() * laneOffset);
     transform().localPosition = m_OriginalPosition;
+    m_SweepAxis = LocalOffset(transform().right()) - transform().localPosition;
     float sweepTime = Random::Range(minTime, maxTime);
     m_MaxSpeed = 2.0f * k_LaneOffsetToFullWidth * laneOffset / sweepTime;
     if (Animator* anim = animator.Get())
         anim->SetFloat("SpeedRatio", anim->GetCurrentClipLength(0) / sweepTime);
     m_isMoving = true;
+}
+
+Vector3 PatrollingObstacle::LocalOffset(const Vector3& worldOffset) const
+{
+    Transform* parent = transform().parent();
+    Vector3 world = transform().position() + worldOffset;
+    return parent ? parent->InverseTransformPoint(world) : world;
 }
 
 void PatrollingObstacle::Update()
@@ -81,7 +91,7 @@ void PatrollingObstacle::Update()
     float s = std::fmod(m_CurrentPos, 2.0f * width);
     if (s > width)
         s = 2.0f * width - s;
-    transform().localPosition = m_OriginalPosition - transform().right() * s;
+    transform().localPosition = m_OriginalPosition - m_SweepAxis * s;
 }
 
 void PatrollingObstacle::Impacted()

@@ -30,8 +30,11 @@ public:
     float sweepSpeed() const { return m_MaxSpeed; }
 
 private:
+    platform::Vector3 LocalOffset(const platform::Vector3& worldOffset) const;
+
     platform::Ref<TrackSegment> m_Segement;
     platform::Vector3 m_OriginalPosition{0.0f};
+    platform::Vector3 m_SweepAxis{1.0f, 0.0f, 0.0f}; // one world unit along the right axis, in the parent's space
     float m_MaxSpeed = 0.0f;
     float m_CurrentPos = 0.0f;
     platform::Ref<platform::AudioSource> m_Audio;

@@ -105,38 +105,45 @@ TEST_F(Obstacles, TheTutorialsFirstBarricadeIsOneInTheCentre)
     EXPECT_FALSE(track->firstObstacle);
 }
 
-TEST_F(Obstacles, APatrolSweepsFromTheRightLaneToTheLeftAndBackInItsTime)
+TEST_F(Obstacles, APatrolSweepsAcrossTheLanesFromTheRightAndBackInItsTime)
 {
-    BeginRun();
-    Frames(2);
-    TrackSegment& segment = *track->segments()[3];
-    std::vector<GameObject*> made = Spawn("Patrol", segment, 0.5f);
-    ASSERT_EQ(made.size(), 1u);
-    auto* patrol = made[0]->GetComponent<PatrollingObstacle>();
-    EXPECT_FLOAT_EQ(patrol->sweepSpeed(), 1.0f) << "two lane widths there and back in 4 s";
-    Vector3 point;
-    Quaternion rotation;
-    segment.GetPointAt(0.5f, point, rotation);
-    auto lateral = [&] { return glm::dot(made[0]->transform().position() - point, rotation * Axis::right); };
-    // Sample six seconds: it should touch the right and the left lane, two seconds apart.
-    float low = 1e9f, high = -1e9f;
-    int lowFrame = 0, highFrame = 0;
-    for (int frame = 0; frame < 180; ++frame)
+    // On a track that heads straight on and on one turned by 30 degrees: the sweep stays across the lanes.
+    for (float heading : {0.0f, 30.0f})
     {
+        track->transform().localRotation = Euler(0.0f, heading, 0.0f);
+        BeginRun();
+        Frames(2);
+        TrackSegment& segment = *track->segments()[3];
+        std::vector<GameObject*> made = Spawn("Patrol", segment, 0.5f);
+        ASSERT_EQ(made.size(), 1u);
+        auto* patrol = made[0]->GetComponent<PatrollingObstacle>();
+        EXPECT_FLOAT_EQ(patrol->sweepSpeed(), 1.0f) << "two lane widths there and back in 4 s";
+        Vector3 point;
+        Quaternion rotation;
+        segment.GetPointAt(0.5f, point, rotation);
+        auto offset = [&] { return made[0]->transform().position() - point; };
+        float low = 1e9f, high = -1e9f;
+        int lowFrame = 0, highFrame = 0;
+        for (int frame = 0; frame < 180; ++frame)
+        {
+            Frames(1);
+            float x = glm::dot(offset(), rotation * Axis::right);
+            EXPECT_NEAR(glm::dot(offset(), rotation * Axis::forward), 0.0f, 0.02f) << "heading " << heading;
+            if (x < low)
+                low = x, lowFrame = frame;
+            if (x > high)
+                high = x, highFrame = frame;
+        }
+        EXPECT_NEAR(high, track->laneOffset, 0.05f) << "the right lane, heading " << heading;
+        EXPECT_NEAR(low, -track->laneOffset, 0.05f) << "the left lane, heading " << heading;
+        EXPECT_NEAR(std::abs(lowFrame - highFrame) % 120, 60, 2) << "two seconds from one side to the other";
+        patrol->Impacted();
+        Vector3 stopped = made[0]->transform().position();
+        Frames(30);
+        EXPECT_EQ(made[0]->transform().position(), stopped);
+        track->End();
         Frames(1);
-        float x = lateral();
-        if (x < low)
-            low = x, lowFrame = frame;
-        if (x > high)
-            high = x, highFrame = frame;
     }
-    EXPECT_NEAR(high, track->laneOffset, 0.05f) << "the right lane";
-    EXPECT_NEAR(low, -track->laneOffset, 0.05f) << "the left lane";
-    EXPECT_NEAR(std::abs(lowFrame - highFrame) % 120, 60, 2) << "two seconds from one side to the other";
-    patrol->Impacted();
-    float stopped = lateral();
-    Frames(30);
-    EXPECT_FLOAT_EQ(lateral(), stopped);
 }
 
 TEST_F(Obstacles, AMissileFacesTheRunnerAndLaunchesFromTheSegmentBeforeIt)
