@@ -117,9 +117,8 @@ void TrackGallery::Start()
                     animator->SetTrigger("Run");
                 blocked.push_back({segment, distance, lane});
             }
-            else if (auto* patrol = dynamic_cast<PatrollingObstacle*>(kind))
+            else if (dynamic_cast<PatrollingObstacle*>(kind))
             {
-                (void)patrol;
                 Spawn(key, *segment, t, 0)->GetComponent<PatrollingObstacle>()->Setup();
                 blocked.push_back({segment, distance, 2});
             }

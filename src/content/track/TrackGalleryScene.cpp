@@ -63,7 +63,7 @@ void BuildRun(const std::string& themeKey, std::vector<std::string> segments)
 
 void BuildObstacles()
 {
-    Stage(Vector3(4.6f, 2.6f, -0.5f), Vector3(16.0f, -32.0f, 0.0f));
+    Stage(Vector3(1.4f, 1.5f, 1.0f), Vector3(9.0f, -12.0f, 0.0f));
     BuildTrack(ThemeContent::k_DayKey, {"DaySuburbLong"});
     const std::string keys[] = {ObstacleKeys::k_Barricade, ObstacleKeys::k_LowBarrier, ObstacleKeys::k_HighBar,
                                 ObstacleKeys::k_PatrolDog, ObstacleKeys::k_FishTin, PickupKeys::k_Fishbone,
