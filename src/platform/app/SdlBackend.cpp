@@ -121,6 +121,9 @@ public:
 
     float NextFrameTime() override
     {
+        // A capture run steps like a headless one, so the same seed and input give the same picture.
+        if (!m_Screenshot.empty())
+            return 1.0f / 30.0f;
         auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - m_LastTime).count();
         m_LastTime = now;
@@ -141,7 +144,11 @@ public:
 
     void Present() override { m_Window.SwapBuffers(); }
 
-    void Pace() override { m_Window.WaitForNextFrame(Application::targetFrameRate); }
+    void Pace() override
+    {
+        if (m_Screenshot.empty())
+            m_Window.WaitForNextFrame(Application::targetFrameRate);
+    }
 
     bool WriteScreenshot(const std::string& path) override
     {
