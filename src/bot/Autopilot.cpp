@@ -72,17 +72,16 @@ void Autopilot::DriveMenus()
             return;
 }
 
-std::vector<Autopilot::Threat> Autopilot::ReadTrack(const TrackManager& track, const CharacterInputController& runner,
-                                                    float horizon)
+void Autopilot::ReadTrack(const TrackManager& track, const CharacterInputController& runner, float horizon,
+                          std::vector<Threat>& threats, std::vector<BoxCollider*>& boxes)
 {
-    std::vector<Threat> threats;
+    threats.clear();
     const Transform& frame = runner.transform();
     Vector3 origin = frame.position();
     Vector3 forward = frame.forward();
     Vector3 right = frame.right();
     Vector3 up = frame.up();
     float laneOffset = track.laneOffset;
-    std::vector<BoxCollider*> boxes;
     for (const Ref<TrackSegment>& segment : track.segments())
     {
         if (!segment)
@@ -129,8 +128,10 @@ std::vector<Autopilot::Threat> Autopilot::ReadTrack(const TrackManager& track, c
             threats.push_back(threat);
         }
     }
-    std::sort(threats.begin(), threats.end(), [](const Threat& a, const Threat& b) { return a.near < b.near; });
-    return threats;
+    // Insertion sort: a handful of entries, and no scratch memory.
+    for (size_t i = 1; i < threats.size(); ++i)
+        for (size_t j = i; j > 0 && threats[j].near < threats[j - 1].near; --j)
+            std::swap(threats[j], threats[j - 1]);
 }
 
 void Autopilot::DriveRun(TrackManager& track, CharacterInputController& runner)
@@ -139,7 +140,8 @@ void Autopilot::DriveRun(TrackManager& track, CharacterInputController& runner)
         --m_SwipeCooldown;
     float speed = std::max(track.speed(), 0.1f);
     float horizon = speed * lookAheadSeconds + 4.0f;
-    std::vector<Threat> threats = ReadTrack(track, runner, horizon);
+    ReadTrack(track, runner, horizon, m_Threats, m_Boxes);
+    std::vector<Threat>& threats = m_Threats;
 
     // A launched missile closes faster: see it at the distance it will have shrunk to.
     for (Threat& threat : threats)

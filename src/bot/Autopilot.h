@@ -5,6 +5,11 @@
 #include <array>
 #include <vector>
 
+namespace platform
+{
+class BoxCollider;
+}
+
 namespace game
 {
 
@@ -38,15 +43,17 @@ public:
         Pass pass = Pass::DODGE;
         bool approaching = false; // moves towards the runner (a launched missile)
     };
-    // The obstacles ahead of the runner, nearest first.
-    static std::vector<Threat> ReadTrack(const TrackManager& track, const CharacterInputController& runner,
-                                         float horizon);
+    // The obstacles ahead of the runner, nearest first, into out (whose storage is reused).
+    static void ReadTrack(const TrackManager& track, const CharacterInputController& runner, float horizon,
+                          std::vector<Threat>& out, std::vector<platform::BoxCollider*>& scratch);
 
 private:
     void DriveMenus();
     void DriveRun(TrackManager& track, CharacterInputController& runner);
     bool Tap(const char* name);
 
+    std::vector<Threat> m_Threats;
+    std::vector<platform::BoxCollider*> m_Boxes;
     float m_NextTap = 0.0f;
     int m_SwipeCooldown = 0;
 };

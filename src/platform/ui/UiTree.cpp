@@ -82,13 +82,15 @@ void UiTree::Build()
     for (const Ref<Canvas>& ref : Canvas::enabledCanvases())
         if (Canvas* canvas = ref.Get(); canvas && canvas->isActiveAndEnabled() && canvas->isRootCanvas())
             m_Canvases.push_back(ref);
-    std::stable_sort(m_Canvases.begin(), m_Canvases.end(),
-                     [](const Ref<Canvas>& a, const Ref<Canvas>& b)
-                     {
-                         if (Layer(*a) != Layer(*b))
-                             return Layer(*a) < Layer(*b);
-                         return a->sortOrder < b->sortOrder;
-                     });
+    // A stable insertion sort: a few canvases, and no scratch memory every frame.
+    auto before = [](const Ref<Canvas>& a, const Ref<Canvas>& b) {
+        if (Layer(*a) != Layer(*b))
+            return Layer(*a) < Layer(*b);
+        return a->sortOrder < b->sortOrder;
+    };
+    for (size_t i = 1; i < m_Canvases.size(); ++i)
+        for (size_t j = i; j > 0 && before(m_Canvases[j], m_Canvases[j - 1]); --j)
+            std::swap(m_Canvases[j], m_Canvases[j - 1]);
     for (size_t i = 0; i < m_Canvases.size(); ++i)
     {
         Canvas& canvas = *m_Canvases[i];
