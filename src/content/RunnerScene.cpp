@@ -231,11 +231,11 @@ void BuildRunScreen(GameState& state, CharacterInputController& controller)
     Icon(*Place("Gem", owned->transform(), Vector2(0.0f, 0.5f), Vector2(0.0f), Vector2(90.0f)), "gem")
         ->GetComponent<RectTransform>()->pivot = Vector2(0.0f, 0.5f);
     state.premiumCurrencyOwned = Label(*Fill("PremiumCurrencyOwned", owned->transform()), "0", 64.0f, Palette::Ink, true);
-    Button* buy = MakeButton("PremiumForLifeButton", offer->transform(), Anchor::Bottom, Vector2(0.0f, 420.0f),
+    Button* buy = MakeButton("PremiumForLifeButton", offer->transform(), Anchor::Bottom, Vector2(0.0f, 270.0f),
                              Vector2(640.0f, 160.0f), "Continue for 3", Palette::Gem, "gem");
     buy->onClick.AddListener(call(&GameState::PremiumForLife));
     state.premiumForLifeButton = buy;
-    Button* ad = MakeButton("AdsForLifeButton", offer->transform(), Anchor::Bottom, Vector2(0.0f, 240.0f),
+    Button* ad = MakeButton("AdsForLifeButton", offer->transform(), Anchor::Bottom, Vector2(0.0f, 270.0f),
                             Vector2(640.0f, 150.0f), "Watch an ad", Palette::Sky, "play");
     ad->onClick.AddListener(call(&GameState::ShowRewardedAd));
     state.adsForLifeButton = &ad->gameObject();
