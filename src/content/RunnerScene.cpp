@@ -1,5 +1,7 @@
 #include "content/RunnerScene.h"
 
+#include "content/RunTuning.h"
+
 #include "character/CharacterCollider.h"
 #include "character/CharacterInputController.h"
 #include "content/ui/UiKit.h"
@@ -29,20 +31,6 @@ namespace
 using namespace platform;
 using namespace ui;
 
-// The run's tuning, as the designers set it.
-struct RunTuning
-{
-    static constexpr float minSpeed = 6.0f;
-    static constexpr float maxSpeed = 12.0f;
-    static constexpr int speedStep = 4;
-    static constexpr float laneOffset = 1.0f;
-    static constexpr float laneChangeSpeed = 10.0f;
-    static constexpr float jumpLength = 5.0f;
-    static constexpr float jumpHeight = 1.3f;
-    static constexpr float slideLength = 5.0f;
-    static constexpr int maxLife = 3;
-    static constexpr float curveStrength = 0.0012f;
-    static constexpr Vector3 runnerBox{0.6f, 1.2f, 0.6f};
     static constexpr Vector3 cameraOffset{0.0f, 3.4f, -4.8f}; // from the runner's starting point
     static constexpr float cameraPitch = 17.0f;
 };
