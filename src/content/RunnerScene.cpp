@@ -31,10 +31,6 @@ namespace
 using namespace platform;
 using namespace ui;
 
-    static constexpr Vector3 cameraOffset{0.0f, 3.4f, -4.8f}; // from the runner's starting point
-    static constexpr float cameraPitch = 17.0f;
-};
-
 // Keeps the sky dome centred on the camera, so it never comes closer.
 class SkyFollow : public Behaviour
 {
