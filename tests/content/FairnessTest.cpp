@@ -1,0 +1,314 @@
+// Every stretch of track the game builds can be passed at top speed: segments come from the real
+// content through the real track manager, and a planner looks for a way through their obstacles with
+// the runner's lane changes, jumps and slides.
+#include "character/CharacterCollider.h"
+#include "character/CharacterInputController.h"
+#include "content/Content.h"
+#include "content/RunTuning.h"
+#include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "progress/PlayerData.h"
+#include "support/EngineFixture.h"
+#include "support/TempDir.h"
+#include "track/PatrollingObstacle.h"
+#include "track/TrackManager.h"
+#include "track/TrackSegment.h"
+
+#include <array>
+#include <bitset>
+#include <cmath>
+#include <sstream>
+
+using namespace platform;
+using namespace game;
+
+namespace
+{
+// One obstacle in the runner's terms: where along the track it stands, which lanes, how high.
+struct Blocker
+{
+    float from = 0.0f, to = 0.0f; // along the track, world units
+    std::array<bool, 3> lanes{};
+    float bottom = 0.0f, top = 0.0f;
+    std::string name;
+};
+
+constexpr float k_Cell = 0.1f;
+constexpr float k_HalfDepth = 0.3f; // half the runner's box along the track
+constexpr float k_HalfWidth = 0.3f;
+
+class Fairness : public EngineFixture
+{
+protected:
+    TempDir dir;
+
+    // The runner's track of `count` segments for a seed, with their obstacles, as blockers in order.
+    std::vector<Blocker> BuildTrack(uint32_t seed, const std::string& theme, int count, float& length)
+    {
+        StaticReset::RunAll();
+        Log::SetEcho(false);
+        Application::SetPersistentDataPath(dir.path());
+        Options options;
+        options.headless = true;
+        RegisterContent(options);
+        PlayerData::Create();
+        PlayerData& data = *PlayerData::instance();
+        data.themes = {theme};
+        data.usedTheme = 0;
+        Frames(2);
+
+        GameObject* slot = GameObject::Create("CharacterSlot");
+        auto* controller = slot->AddComponent<CharacterInputController>();
+        GameObject* body = GameObject::Create("CharacterCollider", &slot->transform());
+        body->AddComponent<BoxCollider>()->size = RunTuning::runnerBox;
+        auto* collider = body->AddComponent<CharacterCollider>();
+        collider->controller = controller;
+        controller->characterCollider = collider;
+        slot->SetActive(false);
+        GameObject* trackObject = GameObject::Create("TrackManager");
+        auto* track = trackObject->AddComponent<TrackManager>();
+        track->characterController = controller;
+        track->laneOffset = RunTuning::laneOffset;
+        track->SetTrackSeed(static_cast<int>(seed));
+        trackObject->SetActive(false);
+        auto* host = GameObject::Create("Host")->AddComponent<EngineFixtureHost>();
+        host->StartCoroutine(track->Begin());
+        Frames(3);
+        for (int i = 0; i < count - TrackManager::k_DesiredSegmentCount; ++i)
+            track->StartCoroutine(track->SpawnNewSegment());
+        Frames(6);
+
+        std::vector<Blocker> blockers;
+        std::vector<BoxCollider*> boxes;
+        float start = 0.0f;
+        for (const Ref<TrackSegment>& ref : track->segments())
+        {
+            TrackSegment& segment = *ref;
+            boxes.clear();
+            segment.gameObject().GetComponentsInChildren(boxes, false);
+            for (BoxCollider* box : boxes)
+                if (box->gameObject().layer == 9 && box->isActiveAndEnabled())
+                    blockers.push_back(Measure(segment, *box, start));
+            start += segment.worldLength();
+        }
+        length = start;
+        std::sort(blockers.begin(), blockers.end(), [](const Blocker& a, const Blocker& b) { return a.from < b.from; });
+        return blockers;
+    }
+
+    struct EngineFixtureHost : Behaviour
+    {
+    };
+
+    // A box's extent measured against the nearest stretch of its segment's path.
+    static Blocker Measure(TrackSegment& segment, BoxCollider& box, float segmentStart)
+    {
+        Blocker blocker;
+        blocker.name = box.gameObject().name;
+        const Transform& t = box.transform();
+        Vector3 centre = t.TransformPoint(box.center);
+        float best = 1e9f, along = 0.0f;
+        Vector3 point(0.0f);
+        Quaternion rotation = IdentityRotation();
+        for (float s = 0.0f; s <= segment.worldLength(); s += 0.05f)
+        {
+            Vector3 p;
+            Quaternion r;
+            segment.GetPointAtInWorldUnit(s, p, r);
+            float d = glm::distance(p, centre);
+            if (d < best)
+                best = d, along = s, point = p, rotation = r;
+        }
+        Vector3 right = rotation * Axis::right, up = rotation * Axis::up, forward = rotation * Axis::forward;
+        Vector3 low(1e9f), high(-1e9f);
+        for (int corner = 0; corner < 8; ++corner)
+        {
+            Vector3 local = box.center + 0.5f * box.size *
+                                             Vector3(corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f, corner & 4 ? 1.0f : -1.0f);
+            Vector3 d = t.TransformPoint(local) - point;
+            Vector3 p(glm::dot(d, right), glm::dot(d, up), glm::dot(d, forward));
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
+        blocker.from = segmentStart + along + low.z;
+        blocker.to = segmentStart + along + high.z;
+        blocker.bottom = low.y;
+        blocker.top = high.y;
+        // A patrol sweeps across every lane.
+        bool patrols = box.gameObject().GetComponentInParent<PatrollingObstacle>() != nullptr;
+        for (int lane = 0; lane < 3; ++lane)
+        {
+            float c = static_cast<float>(lane - 1) * RunTuning::laneOffset;
+            blocker.lanes[static_cast<size_t>(lane)] = patrols || (high.x > c - k_HalfWidth && low.x < c + k_HalfWidth);
+        }
+        return blocker;
+    }
+
+    // Looks for a way from the start to the end of the track at top speed. Returns the distance where
+    // every way ends, or a negative value when the runner gets through.
+    static float FindWayThrough(const std::vector<Blocker>& blockers, float length)
+    {
+        const float ratio = 1.0f; // top speed
+        const float jumpSpan = RunTuning::jumpLength * (1.0f + ratio);
+        const float slideSpan = RunTuning::slideLength * (1.0f + ratio);
+        const int jumpCells = static_cast<int>(jumpSpan / k_Cell);
+        const int slideCells = static_cast<int>(slideSpan / k_Cell);
+        const int laneCells = static_cast<int>(std::ceil(RunTuning::laneOffset / RunTuning::laneChangeSpeed *
+                                                         RunTuning::maxSpeed / k_Cell));
+        const float height = RunTuning::runnerBox.y;
+        const int cells = static_cast<int>(length / k_Cell);
+        constexpr int k_Phases = 128;
+        EXPECT_LT(jumpCells, k_Phases);
+        EXPECT_LT(slideCells, k_Phases);
+
+        // Per cell and lane: does the runner standing, sliding, or at each jump phase touch something?
+        struct Cell
+        {
+            std::array<bool, 3> standing{}, sliding{};
+            std::array<std::bitset<k_Phases>, 3> jumping{};
+        };
+        std::vector<Cell> grid(static_cast<size_t>(cells + 1));
+        for (const Blocker& b : blockers)
+        {
+            int first = std::max(0, static_cast<int>(std::floor((b.from - k_HalfDepth) / k_Cell)));
+            int last = std::min(cells, static_cast<int>(std::ceil((b.to + k_HalfDepth) / k_Cell)));
+            for (int i = first; i <= last; ++i)
+                for (int lane = 0; lane < 3; ++lane)
+                {
+                    if (!b.lanes[static_cast<size_t>(lane)])
+                        continue;
+                    Cell& cell = grid[static_cast<size_t>(i)];
+                    auto touches = [&](float low, float high) { return b.bottom <= high && b.top >= low; };
+                    cell.standing[static_cast<size_t>(lane)] |= touches(0.0f, height);
+                    cell.sliding[static_cast<size_t>(lane)] |= touches(0.0f, height * 0.5f);
+                    for (int p = 0; p <= jumpCells; ++p)
+                    {
+                        float h = RunTuning::jumpHeight * std::sin(3.14159265f * static_cast<float>(p) / static_cast<float>(jumpCells));
+                        if (touches(h, h + height))
+                            cell.jumping[static_cast<size_t>(lane)].set(static_cast<size_t>(p));
+                    }
+                }
+        }
+
+        // Reachable states, cell by cell: standing, sliding phases, jump phases, per lane.
+        std::array<bool, 3> stand{};
+        std::array<std::bitset<k_Phases>, 3> slide{}, jump{};
+        stand[1] = true;
+        std::vector<std::array<bool, 3>> standHistory(static_cast<size_t>(cells + 1));
+        for (int i = 0; i < cells; ++i)
+        {
+            const Cell& next = grid[static_cast<size_t>(i + 1)];
+            std::array<bool, 3> nstand{};
+            std::array<std::bitset<k_Phases>, 3> nslide{}, njump{};
+            for (int lane = 0; lane < 3; ++lane)
+            {
+                size_t l = static_cast<size_t>(lane);
+                bool standing = stand[l];
+                bool landing = jump[l].test(static_cast<size_t>(jumpCells));
+                bool slidEnd = slide[l].test(static_cast<size_t>(slideCells));
+                bool canAct = standing || landing || slidEnd;
+                nstand[l] = canAct && !next.standing[l];
+                // Jumps start from the ground or from a slide.
+                std::bitset<k_Phases> j = (jump[l] << 1);
+                j.reset(static_cast<size_t>(jumpCells + 1));
+                if (canAct || slide[l].any())
+                    j.set(1);
+                njump[l] = j & ~next.jumping[l];
+                std::bitset<k_Phases> s = (slide[l] << 1);
+                s.reset(static_cast<size_t>(slideCells + 1));
+                if (canAct)
+                    s.set(1);
+                if (next.sliding[l])
+                    s.reset();
+                nslide[l] = s;
+            }
+            stand = nstand;
+            slide = nslide;
+            jump = njump;
+            standHistory[static_cast<size_t>(i + 1)] = stand;
+            // Lane changes: a standing runner moves to a neighbour lane when both stay clear meanwhile.
+            if (i + laneCells < cells)
+                for (int lane = 0; lane < 3; ++lane)
+                    for (int to : {lane - 1, lane + 1})
+                    {
+                        if (to < 0 || to > 2 || !stand[static_cast<size_t>(lane)] || stand[static_cast<size_t>(to)])
+                            continue;
+                        bool clear = true;
+                        for (int k = 1; k <= laneCells && clear; ++k)
+                        {
+                            const Cell& c = grid[static_cast<size_t>(i + 1 + k)];
+                            clear = !c.standing[static_cast<size_t>(lane)] && !c.standing[static_cast<size_t>(to)];
+                        }
+                        // The move ends laneCells later; entering the lane early is the cautious view.
+                        if (clear && !grid[static_cast<size_t>(i + 1)].standing[static_cast<size_t>(to)])
+                            stand[static_cast<size_t>(to)] = true;
+                    }
+            bool alive = false;
+            for (int lane = 0; lane < 3; ++lane)
+                alive |= stand[static_cast<size_t>(lane)] || slide[static_cast<size_t>(lane)].any() ||
+                         jump[static_cast<size_t>(lane)].any();
+            if (!alive)
+                return static_cast<float>(i + 1) * k_Cell;
+        }
+        return -1.0f;
+    }
+};
+} // namespace
+
+TEST_F(Fairness, ThePlannerFindsDeadEndsAndWaysThrough)
+{
+    auto wall = [](float at, float bottom, float top) {
+        Blocker b;
+        b.from = at;
+        b.to = at + 0.3f;
+        b.lanes = {true, true, true};
+        b.bottom = bottom;
+        b.top = top;
+        return b;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Blocker> blockers;
+        bool passable;
+    };
+    Blocker barricade = wall(30.0f, 0.0f, 0.5f);
+    barricade.lanes = {false, true, false};
+    const Case cases[] = {
+        {"a low wall to jump", {wall(30.0f, 0.0f, 0.44f)}, true},
+        {"a high bar to slide under", {wall(30.0f, 0.85f, 2.2f)}, true},
+        {"a wall across every lane", {wall(30.0f, 0.0f, 2.2f)}, false},
+        {"a high bar right after a low wall", {wall(30.0f, 0.0f, 0.44f), wall(31.0f, 0.85f, 2.2f)}, false},
+        {"a barricade in the middle lane", {barricade}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindWayThrough(c.blockers, 60.0f) < 0.0f, c.passable) << c.what;
+}
+
+TEST_F(Fairness, TenThousandSegmentsCanAllBePassedAtTopSpeed)
+{
+    constexpr int k_Seeds = 40;
+    constexpr int k_SegmentsPerSeed = 250;
+    int segments = 0;
+    for (uint32_t seed = 1; seed <= k_Seeds; ++seed)
+    {
+        std::string theme = seed % 2 ? "Day" : "Night";
+        float length = 0.0f;
+        std::vector<Blocker> blockers = BuildTrack(seed, theme, k_SegmentsPerSeed, length);
+        segments += k_SegmentsPerSeed;
+        ASSERT_GT(length, 1000.0f) << "seed " << seed;
+        ASSERT_GT(blockers.size(), 100u) << "seed " << seed << ": the track carries its obstacles";
+        float stuck = FindWayThrough(blockers, length);
+        if (stuck >= 0.0f)
+        {
+            std::ostringstream near;
+            for (const Blocker& b : blockers)
+                if (b.to > stuck - 12.0f && b.from < stuck + 3.0f)
+                    near << "\n  " << b.name << " " << b.from << ".." << b.to << " lanes " << b.lanes[0] << b.lanes[1]
+                         << b.lanes[2] << " height " << b.bottom << ".." << b.top;
+            ADD_FAILURE() << "seed " << seed << " (" << theme << "): no way past " << stuck << " units" << near.str();
+        }
+    }
+    EXPECT_EQ(segments, 10000);
+}
