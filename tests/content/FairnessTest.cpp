@@ -1,6 +1,7 @@
 // Every stretch of track the game builds can be passed at top speed: segments come from the real
 // content through the real track manager, and a planner looks for a way through their obstacles with
 // the runner's lane changes, jumps and slides.
+#include "bot/RunPlanner.h"
 #include "character/CharacterCollider.h"
 #include "character/CharacterInputController.h"
 #include "content/Content.h"
@@ -16,7 +17,6 @@
 #include "track/TrackSegment.h"
 
 #include <array>
-#include <bitset>
 #include <cmath>
 #include <sstream>
 
@@ -34,9 +34,7 @@ struct Blocker
     std::string name;
 };
 
-constexpr float k_Cell = 0.1f;
-constexpr float k_HalfDepth = 0.3f; // half the runner's box along the track
-constexpr float k_HalfWidth = 0.3f;
+constexpr float k_HalfWidth = 0.3f; // half the runner's box across the track
 
 class Fairness : public EngineFixture
 {
@@ -145,113 +143,22 @@ protected:
         return blocker;
     }
 
-    // Looks for a way from the start to the end of the track at top speed. Returns the distance where
-    // every way ends, or a negative value when the runner gets through.
+    // Looks for a way from the start to the end of the track at top speed, with the content's runner.
+    // Returns the distance where every way ends, or a negative value when the runner gets through.
     static float FindWayThrough(const std::vector<Blocker>& blockers, float length)
     {
-        const float ratio = 1.0f; // top speed
-        const float jumpSpan = RunTuning::jumpLength * (1.0f + ratio);
-        const float slideSpan = RunTuning::slideLength * (1.0f + ratio);
-        const int jumpCells = static_cast<int>(jumpSpan / k_Cell);
-        const int slideCells = static_cast<int>(slideSpan / k_Cell);
-        const int laneCells = static_cast<int>(std::ceil(RunTuning::laneOffset / RunTuning::laneChangeSpeed *
-                                                         RunTuning::maxSpeed / k_Cell));
-        const float height = RunTuning::runnerBox.y;
-        const int cells = static_cast<int>(length / k_Cell);
-        constexpr int k_Phases = 128;
-        EXPECT_LT(jumpCells, k_Phases);
-        EXPECT_LT(slideCells, k_Phases);
-
-        // Per cell and lane: does the runner standing, sliding, or at each jump phase touch something?
-        struct Cell
-        {
-            std::array<bool, 3> standing{}, sliding{};
-            std::array<std::bitset<k_Phases>, 3> jumping{};
-        };
-        std::vector<Cell> grid(static_cast<size_t>(cells + 1));
+        RunPlanner::Runner runner;
+        runner.height = RunTuning::runnerBox.y;
+        runner.halfDepth = RunTuning::runnerBox.z * 0.5f;
+        runner.jumpSpan = RunTuning::jumpLength * 2.0f; // top speed doubles the lengths
+        runner.jumpHeight = RunTuning::jumpHeight;
+        runner.slideSpan = RunTuning::slideLength * 2.0f;
+        runner.laneChange = RunTuning::laneOffset / RunTuning::laneChangeSpeed * RunTuning::maxSpeed;
+        std::vector<RunPlanner::Obstacle> obstacles;
         for (const Blocker& b : blockers)
-        {
-            int first = std::max(0, static_cast<int>(std::floor((b.from - k_HalfDepth) / k_Cell)));
-            int last = std::min(cells, static_cast<int>(std::ceil((b.to + k_HalfDepth) / k_Cell)));
-            for (int i = first; i <= last; ++i)
-                for (int lane = 0; lane < 3; ++lane)
-                {
-                    if (!b.lanes[static_cast<size_t>(lane)])
-                        continue;
-                    Cell& cell = grid[static_cast<size_t>(i)];
-                    auto touches = [&](float low, float high) { return b.bottom <= high && b.top >= low; };
-                    cell.standing[static_cast<size_t>(lane)] |= touches(0.0f, height);
-                    cell.sliding[static_cast<size_t>(lane)] |= touches(0.0f, height * 0.5f);
-                    for (int p = 0; p <= jumpCells; ++p)
-                    {
-                        float h = RunTuning::jumpHeight * std::sin(3.14159265f * static_cast<float>(p) / static_cast<float>(jumpCells));
-                        if (touches(h, h + height))
-                            cell.jumping[static_cast<size_t>(lane)].set(static_cast<size_t>(p));
-                    }
-                }
-        }
-
-        // Reachable states, cell by cell: standing, sliding phases, jump phases, per lane.
-        std::array<bool, 3> stand{};
-        std::array<std::bitset<k_Phases>, 3> slide{}, jump{};
-        stand[1] = true;
-        std::vector<std::array<bool, 3>> standHistory(static_cast<size_t>(cells + 1));
-        for (int i = 0; i < cells; ++i)
-        {
-            const Cell& next = grid[static_cast<size_t>(i + 1)];
-            std::array<bool, 3> nstand{};
-            std::array<std::bitset<k_Phases>, 3> nslide{}, njump{};
-            for (int lane = 0; lane < 3; ++lane)
-            {
-                size_t l = static_cast<size_t>(lane);
-                bool standing = stand[l];
-                bool landing = jump[l].test(static_cast<size_t>(jumpCells));
-                bool slidEnd = slide[l].test(static_cast<size_t>(slideCells));
-                bool canAct = standing || landing || slidEnd;
-                nstand[l] = canAct && !next.standing[l];
-                // Jumps start from the ground or from a slide.
-                std::bitset<k_Phases> j = (jump[l] << 1);
-                j.reset(static_cast<size_t>(jumpCells + 1));
-                if (canAct || slide[l].any())
-                    j.set(1);
-                njump[l] = j & ~next.jumping[l];
-                std::bitset<k_Phases> s = (slide[l] << 1);
-                s.reset(static_cast<size_t>(slideCells + 1));
-                if (canAct)
-                    s.set(1);
-                if (next.sliding[l])
-                    s.reset();
-                nslide[l] = s;
-            }
-            stand = nstand;
-            slide = nslide;
-            jump = njump;
-            standHistory[static_cast<size_t>(i + 1)] = stand;
-            // Lane changes: a standing runner moves to a neighbour lane when both stay clear meanwhile.
-            if (i + laneCells < cells)
-                for (int lane = 0; lane < 3; ++lane)
-                    for (int to : {lane - 1, lane + 1})
-                    {
-                        if (to < 0 || to > 2 || !stand[static_cast<size_t>(lane)] || stand[static_cast<size_t>(to)])
-                            continue;
-                        bool clear = true;
-                        for (int k = 1; k <= laneCells && clear; ++k)
-                        {
-                            const Cell& c = grid[static_cast<size_t>(i + 1 + k)];
-                            clear = !c.standing[static_cast<size_t>(lane)] && !c.standing[static_cast<size_t>(to)];
-                        }
-                        // The move ends laneCells later; entering the lane early is the cautious view.
-                        if (clear && !grid[static_cast<size_t>(i + 1)].standing[static_cast<size_t>(to)])
-                            stand[static_cast<size_t>(to)] = true;
-                    }
-            bool alive = false;
-            for (int lane = 0; lane < 3; ++lane)
-                alive |= stand[static_cast<size_t>(lane)] || slide[static_cast<size_t>(lane)].any() ||
-                         jump[static_cast<size_t>(lane)].any();
-            if (!alive)
-                return static_cast<float>(i + 1) * k_Cell;
-        }
-        return -1.0f;
+            obstacles.push_back({b.from, b.to, b.lanes, b.bottom, b.top});
+        RunPlanner planner(runner);
+        return planner.FindWayThrough(obstacles, length, RunPlanner::State{});
     }
 };
 } // namespace
