@@ -12,6 +12,7 @@ RunPlanner::RunPlanner(const Runner& runner) : m_Runner(runner)
     m_JumpCells = std::min(k_Phases - 2, std::max(1, static_cast<int>(runner.jumpSpan / k_Cell)));
     m_SlideCells = std::min(k_Phases - 2, std::max(1, static_cast<int>(runner.slideSpan / k_Cell)));
     m_LaneCells = std::max(1, static_cast<int>(std::ceil(runner.laneChange / k_Cell)));
+    m_SettleCells = std::min(k_Phases - 2, std::max(0, static_cast<int>(std::ceil(runner.reaction / k_Cell))));
     m_JumpHeights.resize(static_cast<size_t>(m_JumpCells + 1));
     for (int p = 0; p <= m_JumpCells; ++p)
         m_JumpHeights[static_cast<size_t>(p)] =
@@ -53,7 +54,8 @@ float RunPlanner::FindWayThrough(const std::vector<Obstacle>& obstacles, float l
     }
 
     std::array<bool, 3> stand{};
-    std::array<std::bitset<k_Phases>, 3> slide{}, jump{};
+    // settle: on the ground after a jump or slide, not yet able to start the next move.
+    std::array<std::bitset<k_Phases>, 3> slide{}, jump{}, settle{};
     size_t startLane = static_cast<size_t>(std::clamp(start.lane, 0, 2));
     int phase = static_cast<int>(start.progress / k_Cell);
     if (start.mode == Mode::STAND)
@@ -63,50 +65,59 @@ float RunPlanner::FindWayThrough(const std::vector<Obstacle>& obstacles, float l
     else
         slide[startLane].set(static_cast<size_t>(std::clamp(phase, 0, m_SlideCells)));
 
+    // Lane changes take time: a runner who sets off at one cell arrives laneCells later.
+    m_Arrivals.assign(static_cast<size_t>(cells + m_LaneCells + 2), std::array<bool, 3>{});
+    const int holdCells = static_cast<int>(std::ceil(start.holdOff / k_Cell));
     for (int i = 0; i < cells; ++i)
     {
         const Cell& next = m_Grid[static_cast<size_t>(i + 1)];
+        const bool mayAct = i >= holdCells;
         for (size_t lane = 0; lane < 3; ++lane)
         {
             bool landing = jump[lane].test(static_cast<size_t>(m_JumpCells));
             bool slidEnd = slide[lane].test(static_cast<size_t>(m_SlideCells));
-            bool onGround = stand[lane] || landing || slidEnd;
+            bool settled = m_SettleCells == 0 ? (landing || slidEnd) : settle[lane].test(static_cast<size_t>(m_SettleCells));
+            bool onGround = stand[lane] || settled;
+            std::bitset<k_Phases> w = settle[lane] << 1;
+            w.reset(static_cast<size_t>(m_SettleCells + 1));
+            if (m_SettleCells > 0 && (landing || slidEnd))
+                w.set(1);
+            settle[lane] = next.standing[lane] ? std::bitset<k_Phases>() : w;
             // A jump starts from the ground or out of a slide; a slide starts from the ground.
             std::bitset<k_Phases> j = jump[lane] << 1;
             j.reset(static_cast<size_t>(m_JumpCells + 1));
-            if (onGround || slide[lane].any())
+            if (mayAct && (onGround || slide[lane].any()))
                 j.set(1);
             std::bitset<k_Phases> s = slide[lane] << 1;
             s.reset(static_cast<size_t>(m_SlideCells + 1));
-            if (onGround)
+            if (mayAct && onGround)
                 s.set(1);
-            stand[lane] = onGround && !next.standing[lane];
+            bool arriving = m_Arrivals[static_cast<size_t>(i + 1)][lane];
+            stand[lane] = (onGround || arriving) && !next.standing[lane];
             jump[lane] = j & ~next.jumping[lane];
             slide[lane] = next.sliding[lane] ? std::bitset<k_Phases>() : s;
         }
-        // A runner on the ground moves one lane over when both lanes stay clear meanwhile.
-        if (i + 1 + m_LaneCells <= cells)
-        {
-            std::array<bool, 3> moved = stand;
-            for (int lane = 0; lane < 3; ++lane)
-                for (int to : {lane - 1, lane + 1})
+        // A runner on the ground sets off one lane over when both lanes stay clear on the way.
+        for (int lane = 0; lane < 3; ++lane)
+            for (int to : {lane - 1, lane + 1})
+            {
+                if (!mayAct || to < 0 || to > 2 || !stand[static_cast<size_t>(lane)])
+                    continue;
+                bool clear = true;
+                for (int k = 1; k <= m_LaneCells && clear && i + 1 + k <= cells; ++k)
                 {
-                    if (to < 0 || to > 2 || !stand[static_cast<size_t>(lane)] || moved[static_cast<size_t>(to)])
-                        continue;
-                    bool clear = true;
-                    for (int k = 1; k <= m_LaneCells && clear; ++k)
-                    {
-                        const Cell& c = m_Grid[static_cast<size_t>(i + 1 + k)];
-                        clear = !c.standing[static_cast<size_t>(lane)] && !c.standing[static_cast<size_t>(to)];
-                    }
-                    if (clear)
-                        moved[static_cast<size_t>(to)] = true;
+                    const Cell& c = m_Grid[static_cast<size_t>(i + 1 + k)];
+                    clear = !c.standing[static_cast<size_t>(lane)] && !c.standing[static_cast<size_t>(to)];
                 }
-            stand = moved;
-        }
+                if (clear)
+                    m_Arrivals[static_cast<size_t>(i + 1 + m_LaneCells)][static_cast<size_t>(to)] = true;
+            }
         bool alive = false;
         for (size_t lane = 0; lane < 3; ++lane)
-            alive = alive || stand[lane] || slide[lane].any() || jump[lane].any();
+            alive = alive || stand[lane] || slide[lane].any() || jump[lane].any() || settle[lane].any();
+        for (int k = i + 2; k <= i + 1 + m_LaneCells && !alive; ++k)
+            for (size_t lane = 0; lane < 3; ++lane)
+                alive = alive || m_Arrivals[static_cast<size_t>(k)][lane];
         if (!alive)
             return static_cast<float>(i + 1) * k_Cell;
     }

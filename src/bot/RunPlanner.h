@@ -28,6 +28,7 @@ public:
         float jumpHeight = 1.3f;
         float slideSpan = 10.0f; // distance a slide lasts
         float laneChange = 1.2f; // distance run while moving one lane over
+        float reaction = 0.0f;   // distance run after landing before the next move can take effect
     };
 
     enum class Mode
@@ -41,6 +42,7 @@ public:
         int lane = 1;
         Mode mode = Mode::STAND;
         float progress = 0.0f; // distance into the current jump or slide
+        float holdOff = 0.0f;  // no new move can take effect before this distance
     };
 
     static constexpr float k_Cell = 0.1f;
@@ -62,8 +64,10 @@ private:
     int m_JumpCells = 0;
     int m_SlideCells = 0;
     int m_LaneCells = 0;
+    int m_SettleCells = 0;
     std::vector<float> m_JumpHeights; // per phase
     std::vector<Cell> m_Grid;
+    std::vector<std::array<bool, 3>> m_Arrivals;
 };
 
 } // namespace game

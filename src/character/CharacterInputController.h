@@ -57,6 +57,9 @@ public:
     int currentLife() const { return m_CurrentLife; }
     void SetCurrentLife(int value) { m_CurrentLife = value; }
     int currentLane() const { return m_CurrentLane; }
+    // The track distance at which the current (or last) jump and slide began.
+    float jumpStart() const { return m_JumpStart; }
+    float slideStart() const { return m_SlideStart; }
 
     void Init();
     void Begin();

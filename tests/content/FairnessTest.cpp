@@ -154,6 +154,8 @@ protected:
         runner.jumpHeight = RunTuning::jumpHeight;
         runner.slideSpan = RunTuning::slideLength * 2.0f;
         runner.laneChange = RunTuning::laneOffset / RunTuning::laneChangeSpeed * RunTuning::maxSpeed;
+        // A player's next swipe after landing takes at least a frame.
+        runner.reaction = RunTuning::maxSpeed / 30.0f;
         std::vector<RunPlanner::Obstacle> obstacles;
         for (const Blocker& b : blockers)
             obstacles.push_back({b.from, b.to, b.lanes, b.bottom, b.top});
