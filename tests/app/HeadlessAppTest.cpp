@@ -119,11 +119,11 @@ TEST(HeadlessApp, MalformedScriptLinesAreNamedAndGiveStatusThree)
 {
     TempDir dir;
     std::string script = dir.path() + "/script.txt";
-    std::ofstream(script) << "# a comment\n5 swipe left\nx tap Button\n7 jump\n9 swipe sideways\n";
+    std::ofstream(script) << "# a comment\n5 swipe left\nx tap Button\n7 jump\n9 swipe sideways\n10 tap Nowhere\n";
     GameRun run = RunGame("--headless --scene engine-test --frames 20 --data-dir '" + dir.path() + "' --script '" +
                           script + "'");
     EXPECT_EQ(run.status, 3) << run.output;
-    for (const char* line : {"Script line 3", "Script line 4", "Script line 5"})
+    for (const char* line : {"Script line 3", "Script line 4", "Script line 5", "Script line 6: can't tap \"Nowhere\""})
         EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
     EXPECT_EQ(run.output.find("Script line 2"), std::string::npos) << "a good line is not an error";
 }
