@@ -41,21 +41,18 @@ class Fairness : public EngineFixture
 protected:
     TempDir dir;
 
-    // The runner's track of `count` segments for a seed, with their obstacles, as blockers in order.
-    std::vector<Blocker> BuildTrack(uint32_t seed, const std::string& theme, int count, float& length)
+    TrackManager* track = nullptr;
+
+    // The real content and a runner, built once: every seed then begins a fresh run on them.
+    void SetUp() override
     {
-        StaticReset::RunAll();
-        Log::SetEcho(false);
+        EngineFixture::SetUp();
         Application::SetPersistentDataPath(dir.path());
         Options options;
         options.headless = true;
         RegisterContent(options);
         PlayerData::Create();
-        PlayerData& data = *PlayerData::instance();
-        data.themes = {theme};
-        data.usedTheme = 0;
         Frames(2);
-
         GameObject* slot = GameObject::Create("CharacterSlot");
         auto* controller = slot->AddComponent<CharacterInputController>();
         GameObject* body = GameObject::Create("CharacterCollider", &slot->transform());
@@ -65,29 +62,48 @@ protected:
         controller->characterCollider = collider;
         slot->SetActive(false);
         GameObject* trackObject = GameObject::Create("TrackManager");
-        auto* track = trackObject->AddComponent<TrackManager>();
+        track = trackObject->AddComponent<TrackManager>();
         track->characterController = controller;
         track->laneOffset = RunTuning::laneOffset;
-        track->SetTrackSeed(static_cast<int>(seed));
         trackObject->SetActive(false);
+    }
+
+    // The runner's track of `count` segments for a seed, with their obstacles, as blockers in order.
+    std::vector<Blocker> BuildTrack(uint32_t seed, const std::string& theme, int count, float& length)
+    {
+        if (track->isLoaded)
+            track->End();
+        PlayerData& data = *PlayerData::instance();
+        data.themes = {theme};
+        data.usedTheme = 0;
+        track->SetTrackSeed(static_cast<int>(seed));
         auto* host = GameObject::Create("Host")->AddComponent<EngineFixtureHost>();
         host->StartCoroutine(track->Begin());
         Frames(3);
         for (int i = 0; i < count - TrackManager::k_DesiredSegmentCount; ++i)
             track->StartCoroutine(track->SpawnNewSegment());
         Frames(6);
+        Destroy(&host->gameObject());
 
         std::vector<Blocker> blockers;
         std::vector<BoxCollider*> boxes;
         float start = 0.0f;
+        std::vector<PathSample> path;
         for (const Ref<TrackSegment>& ref : track->segments())
         {
             TrackSegment& segment = *ref;
             boxes.clear();
             segment.gameObject().GetComponentsInChildren(boxes, false);
+            path.clear();
+            for (float along = 0.0f; along <= segment.worldLength(); along += 0.1f)
+            {
+                PathSample sample{along};
+                segment.GetPointAtInWorldUnit(along, sample.point, sample.rotation);
+                path.push_back(sample);
+            }
             for (BoxCollider* box : boxes)
                 if (box->gameObject().layer == 9 && box->isActiveAndEnabled())
-                    blockers.push_back(Measure(segment, *box, start));
+                    blockers.push_back(Measure(path, *box, start));
             start += segment.worldLength();
         }
         length = start;
@@ -99,8 +115,15 @@ protected:
     {
     };
 
+    struct PathSample
+    {
+        float along = 0.0f;
+        Vector3 point{0.0f};
+        Quaternion rotation = IdentityRotation();
+    };
+
     // A box's extent measured against the nearest stretch of its segment's path.
-    static Blocker Measure(TrackSegment& segment, BoxCollider& box, float segmentStart)
+    static Blocker Measure(const std::vector<PathSample>& path, BoxCollider& box, float segmentStart)
     {
         Blocker blocker;
         blocker.name = box.gameObject().name;
@@ -109,14 +132,11 @@ protected:
         float best = 1e9f, along = 0.0f;
         Vector3 point(0.0f);
         Quaternion rotation = IdentityRotation();
-        for (float s = 0.0f; s <= segment.worldLength(); s += 0.05f)
+        for (const PathSample& sample : path)
         {
-            Vector3 p;
-            Quaternion r;
-            segment.GetPointAtInWorldUnit(s, p, r);
-            float d = glm::distance(p, centre);
+            float d = glm::distance(sample.point, centre);
             if (d < best)
-                best = d, along = s, point = p, rotation = r;
+                best = d, along = sample.along, point = sample.point, rotation = sample.rotation;
         }
         Vector3 right = rotation * Axis::right, up = rotation * Axis::up, forward = rotation * Axis::forward;
         Vector3 low(1e9f), high(-1e9f);
@@ -197,7 +217,12 @@ TEST_F(Fairness, ThePlannerFindsDeadEndsAndWaysThrough)
 
 TEST_F(Fairness, TenThousandSegmentsCanAllBePassedAtTopSpeed)
 {
+#if defined(FISHBONE_SANITIZED)
+    // The sanitizer build checks the path's memory safety on a sample; the full count runs optimised.
+    constexpr int k_Seeds = 4;
+#else
     constexpr int k_Seeds = 40;
+#endif
     constexpr int k_SegmentsPerSeed = 250;
     int segments = 0;
     for (uint32_t seed = 1; seed <= k_Seeds; ++seed)
@@ -219,5 +244,5 @@ TEST_F(Fairness, TenThousandSegmentsCanAllBePassedAtTopSpeed)
             ADD_FAILURE() << "seed " << seed << " (" << theme << "): no way past " << stuck << " units" << near.str();
         }
     }
-    EXPECT_EQ(segments, 10000);
+    EXPECT_EQ(segments, k_Seeds * k_SegmentsPerSeed);
 }
