@@ -30,11 +30,25 @@ void Obstacle::Impacted()
     }
 }
 
-GameObject* Obstacle::FinishInstance(GameObject* instance) const
+Routine Obstacle::PlaceInstance(Ref<TrackSegment> segment, Vector3 position, Quaternion rotation, Ref<GameObject>& placed)
 {
+    placed.Reset();
+    AssetHandle handle = AssetLoader::Get().InstantiateAsync(gameObject().name, position, rotation);
+    co_await handle;
+    GameObject* instance = handle.Result();
     if (!instance)
+    {
         Log::Warning(fmt::format("Unable to load obstacle {0}.", gameObject().name));
-    return instance;
+        co_return;
+    }
+    TrackSegment* s = segment.Get();
+    if (!s || !s->objectRoot)
+    {
+        AssetLoader::Get().ReleaseInstance(instance); // the segment went while the load ran
+        co_return;
+    }
+    instance->transform().SetParent(s->objectRoot.Get(), true);
+    placed = instance;
 }
 
 Routine SimpleBarricade::Spawn(Ref<TrackSegment> segmentRef, float t)
@@ -65,20 +79,12 @@ Routine SimpleBarricade::Spawn(Ref<TrackSegment> segmentRef, float t)
         int lane = startLane + i;
         if (lane > k_RightMostLaneIndex)
             lane = k_LeftMostLaneIndex;
-        AssetHandle handle = AssetLoader::Get().InstantiateAsync(gameObject().name, position, rotation);
-        co_await handle;
-        GameObject* instance = FinishInstance(handle.Result());
+        Ref<GameObject> instance;
+        co_await PlaceInstance(segmentRef, position, rotation, instance);
         if (!instance)
             co_return;
         Transform& placed = instance->transform();
         placed.SetPosition(placed.position() + placed.right() * (static_cast<float>(lane) * laneOffset));
-        segment = segmentRef.Get();
-        if (!segment || !segment->objectRoot)
-        {
-            AssetLoader::Get().ReleaseInstance(instance); // the segment went while the load ran
-            co_return;
-        }
-        placed.SetParent(segment->objectRoot.Get(), true);
     }
 }
 
@@ -90,18 +96,8 @@ Routine AllLaneObstacle::Spawn(Ref<TrackSegment> segmentRef, float t)
     Vector3 position;
     Quaternion rotation;
     segment->GetPointAt(t, position, rotation);
-    AssetHandle handle = AssetLoader::Get().InstantiateAsync(gameObject().name, position, rotation);
-    co_await handle;
-    GameObject* instance = FinishInstance(handle.Result());
-    if (!instance)
-        co_return;
-    segment = segmentRef.Get();
-    if (!segment || !segment->objectRoot)
-    {
-        AssetLoader::Get().ReleaseInstance(instance);
-        co_return;
-    }
-    instance->transform().SetParent(segment->objectRoot.Get(), true);
+    Ref<GameObject> instance;
+    co_await PlaceInstance(segmentRef, position, rotation, instance);
 }
 
 } // namespace game

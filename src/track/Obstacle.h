@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/routines/Routine.h"
 
@@ -25,8 +27,11 @@ public:
     virtual const char* className() const = 0;
 
 protected:
-    // Instantiates this template by its name at the point; logs and returns null on failure.
-    platform::GameObject* FinishInstance(platform::GameObject* instance) const;
+    // Makes an instance of this template by its name at a world point and hangs it under the segment's
+    // objectRoot, keeping its placement. placed stays empty when the load fails (logged) or the segment
+    // went meanwhile; it refers to the caller's local, which outlives this nested routine.
+    platform::Routine PlaceInstance(platform::Ref<TrackSegment> segment, platform::Vector3 position,
+                                    platform::Quaternion rotation, platform::Ref<platform::GameObject>& placed);
 };
 
 // A barricade in one or two neighbouring lanes.

@@ -30,18 +30,11 @@ Routine PatrollingObstacle::Spawn(Ref<TrackSegment> segmentRef, float t)
     Vector3 position;
     Quaternion rotation;
     segment->GetPointAt(t, position, rotation);
-    AssetHandle handle = AssetLoader::Get().InstantiateAsync(gameObject().name, position, rotation);
-    co_await handle;
-    GameObject* instance = FinishInstance(handle.Result());
-    if (!instance)
-        co_return;
+    Ref<GameObject> instance;
+    co_await PlaceInstance(segmentRef, position, rotation, instance);
     segment = segmentRef.Get();
-    if (!segment || !segment->objectRoot)
-    {
-        AssetLoader::Get().ReleaseInstance(instance);
+    if (!instance || !segment)
         co_return;
-    }
-    instance->transform().SetParent(segment->objectRoot.Get(), true);
     if (auto* patrol = instance->GetComponent<PatrollingObstacle>())
     {
         patrol->m_Segement = segment;
@@ -111,19 +104,12 @@ Routine Missile::Spawn(Ref<TrackSegment> segmentRef, float t)
     Vector3 position;
     Quaternion rotation;
     segment->GetPointAt(t, position, rotation);
-    AssetHandle handle = AssetLoader::Get().InstantiateAsync(gameObject().name, position, rotation);
-    co_await handle;
-    GameObject* instance = FinishInstance(handle.Result());
-    if (!instance)
-        co_return;
+    Ref<GameObject> instance;
+    co_await PlaceInstance(segmentRef, position, rotation, instance);
     segment = segmentRef.Get();
-    if (!segment || !segment->objectRoot || !segment->manager)
-    {
-        AssetLoader::Get().ReleaseInstance(instance);
+    if (!instance || !segment || !segment->manager)
         co_return;
-    }
     Transform& placed = instance->transform();
-    placed.SetParent(segment->objectRoot.Get(), true);
     placed.SetPosition(placed.position() + placed.right() * (static_cast<float>(lane) * segment->manager->laneOffset));
     placed.SetRotation(LookRotation(-placed.forward(), placed.up()));
     if (auto* missile = instance->GetComponent<Missile>())

@@ -512,6 +512,28 @@ Routine TrackManager::SpawnFromAssetReference(std::string reference, Ref<TrackSe
     co_await obstacle->Spawn(segment, s->obstaclePositions[static_cast<size_t>(posIndex)]);
 }
 
+Routine TrackManager::PlacePickup(std::string key, Vector3 pos, Quaternion rot, Ref<TrackSegment> segment,
+                                  const char* warning, bool& loaded)
+{
+    loaded = false;
+    AssetHandle load = AssetLoader::Get().InstantiateAsync(key, pos, rot);
+    co_await load;
+    GameObject* placed = load.Result();
+    if (!placed)
+    {
+        Log::Warning(fmt::format(fmt::runtime(warning), key));
+        co_return;
+    }
+    if (!segment)
+    {
+        AssetLoader::Get().ReleaseInstance(placed); // the segment went while the load ran
+        co_return;
+    }
+    placed->transform().SetParent(&segment->transform(), true);
+    Physics::SyncTransforms();
+    loaded = true;
+}
+
 Routine TrackManager::SpawnCoinAndPowerup(TrackSegment& segmentRef)
 {
     if (m_IsTutorial)
@@ -564,22 +586,12 @@ Routine TrackManager::SpawnCoinAndPowerup(TrackSegment& segmentRef)
                 {
                     m_TimeSincePowerup = 0.0f;
                     powerupChance = 0.0f;
-                    std::string name = picked->gameObject().name;
-                    AssetHandle load = AssetLoader::Get().InstantiateAsync(name, pos, rot);
-                    co_await load;
-                    placed = load.Result();
-                    if (!placed)
-                    {
-                        Log::Warning(fmt::format("Unable to load consumable {0}.", name));
+                    bool loaded = false;
+                    // Named, not a temporary: g++ 12 mishandles temporaries that span a co_await.
+                    std::string key = picked->gameObject().name;
+                    co_await PlacePickup(key, pos, rot, segment, "Unable to load consumable {0}.", loaded);
+                    if (!loaded)
                         co_return;
-                    }
-                    if (!segment)
-                    {
-                        AssetLoader::Get().ReleaseInstance(placed);
-                        co_return;
-                    }
-                    placed->transform().SetParent(&segment->transform(), true);
-                    Physics::SyncTransforms();
                 }
             }
             else if (Random::value() < premiumChance)
@@ -587,22 +599,11 @@ Routine TrackManager::SpawnCoinAndPowerup(TrackSegment& segmentRef)
                 m_TimeSinceLastPremium = 0.0f;
                 premiumChance = 0.0f;
                 GameObject* premiumTemplate = m_CurrentThemeData ? m_CurrentThemeData->premiumCollectible.Get() : nullptr;
-                std::string name = premiumTemplate ? premiumTemplate->name : "";
-                AssetHandle load = AssetLoader::Get().InstantiateAsync(name, pos, rot);
-                co_await load;
-                placed = load.Result();
-                if (!placed)
-                {
-                    Log::Warning(fmt::format("Unable to load collectable {0}.", name));
+                bool loaded = false;
+                std::string key = premiumTemplate ? premiumTemplate->name : "";
+                co_await PlacePickup(key, pos, rot, segment, "Unable to load collectable {0}.", loaded);
+                if (!loaded)
                     co_return;
-                }
-                if (!segment)
-                {
-                    AssetLoader::Get().ReleaseInstance(placed);
-                    co_return;
-                }
-                placed->transform().SetParent(&segment->transform(), true);
-                Physics::SyncTransforms();
             }
             else if (Coin::coinPool)
             {

@@ -107,6 +107,10 @@ private:
     platform::Routine WaitToStart();
     platform::Routine SpawnFromAssetReference(std::string reference, platform::Ref<TrackSegment> segment, int posIndex);
     void PlaceCloud();
+    // Instantiates a pickup by key and hangs it under the segment; loaded reports success (the
+    // failure is logged with the warning). loaded is the caller's local, which outlives the routine.
+    platform::Routine PlacePickup(std::string key, platform::Vector3 pos, platform::Quaternion rot,
+                                  platform::Ref<TrackSegment> segment, const char* warning, bool& loaded);
 
     static platform::Ref<TrackManager> s_Instance;
 
