@@ -118,8 +118,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
 
 Matrix4x4 Transform::localToWorldMatrix() const
 {
-    Matrix4x4 local = glm::translate(Matrix4x4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                      glm::scale(Matrix4x4(1.0f), localScale);
+    // Translation, rotation and scale written straight into the matrix: no products for them.
+    Matrix4x4 local = glm::mat4_cast(localRotation);
+    local[0] *= localScale.x;
+    local[1] *= localScale.y;
+    local[2] *= localScale.z;
+    local[3] = Vector4(localPosition, 1.0f);
     return m_Parent ? m_Parent->localToWorldMatrix() * local : local;
 }
 
