@@ -1,5 +1,5 @@
-// The cost of one headless frame of a run at top speed: track, coins, obstacles, physics, HUD and the
-// autopilot steering, as the soak and the budget figures measure it.
+// The cost of one headless frame of a run at top speed: track, coins, obstacles, physics and HUD. The
+// runner is made invincible so the run goes on without anyone steering.
 #include "content/Content.h"
 #include "platform/app/AllocationCounter.h"
 #include "platform/app/Frame.h"
@@ -10,6 +10,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/ui/EventSystem.h"
+#include "character/CharacterInputController.h"
 #include "track/TrackManager.h"
 
 #include <benchmark/benchmark.h>
@@ -18,7 +19,7 @@
 
 namespace
 {
-// Builds the game headless with the autopilot and plays until the run is at top speed.
+// Builds the game headless, starts a run from the loadout's button and runs it to top speed.
 bool StartFastRun(const std::string& dataDir)
 {
     platform::StaticReset::RunAll();
@@ -31,13 +32,16 @@ bool StartFastRun(const std::string& dataDir)
     platform::EventSystem::InstallScriptActions();
     platform::Options options;
     options.headless = true;
-    options.bot = true;
     game::RegisterContent(options);
     platform::SceneManager::Get().LoadSceneNow("main");
     for (int frame = 0; frame < 30 * 120; ++frame)
     {
+        if (frame == 5)
+            platform::EventSystem::TapWidget("RunButton");
         platform::RunFrame(1.0f / 30.0f);
         game::TrackManager* track = game::TrackManager::instance();
+        if (track && track->characterController)
+            track->characterController->CheatInvincible(true);
         if (track && track->isMoving() && track->speed() >= track->maxSpeed)
             return true;
     }
