@@ -202,8 +202,9 @@ void Autopilot::DriveRun(TrackManager& track, CharacterInputController& runner)
             continue;
         if (threat.pass == Pass::JUMP && !runner.isJumping())
         {
-            // Take off so the obstacle passes under the high middle of the arc.
-            float takeoff = k_HalfDepth + latency + 0.3f * jumpSpan;
+            // Take off early enough that the obstacle passes under the far part of the arc: the
+            // runner lands soon after it, with room for whatever comes next.
+            float takeoff = k_HalfDepth + latency + 0.6f * jumpSpan;
             if (threat.near <= takeoff && m_SwipeCooldown == 0 && !Input::swipeBusy())
             {
                 Input::Swipe(SwipeDirection::UP);
