@@ -144,4 +144,13 @@ AudioClipPtr Synth::MakeClip(std::string name, std::vector<float> mono)
     return std::make_shared<AudioClip>(std::move(name), std::move(mono), 1);
 }
 
+void Synth::MixTone(std::vector<float>& samples, const Tone& tone, float atSeconds)
+{
+    size_t start = static_cast<size_t>(SecondsToFrames(atSeconds));
+    size_t frames = static_cast<size_t>(ToneFrames(tone));
+    if (samples.size() < start + frames)
+        samples.resize(start + frames, 0.0f);
+    AddTone(std::span<float>(samples).subspan(start, frames), tone);
+}
+
 } // namespace platform

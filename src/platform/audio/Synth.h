@@ -60,6 +60,8 @@ public:
     // Adds the tone into out from out's first sample; a tone longer than out fades out at its end.
     static void AddTone(std::span<float> out, const Tone& tone);
     static std::vector<float> RenderTone(const Tone& tone);
+    // Adds the tone into samples starting at a time in seconds, growing them to hold it.
+    static void MixTone(std::vector<float>& samples, const Tone& tone, float atSeconds);
 
     static float Peak(std::span<const float> samples);
     // Scales the samples down so their peak is at most ceiling; quieter sounds are left alone.
