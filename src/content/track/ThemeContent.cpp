@@ -145,6 +145,10 @@ void RegisterTheme(const ThemeSheet& sheet)
                 out.prefabList.push_back(segment.key);
         }
         AssetLoader& loader = AssetLoader::Get();
+        // The theme's segments are built as it loads, not in the middle of a run.
+        for (const ThemeZone& zone : theme->zones)
+            for (const std::string& key : zone.prefabList)
+                loader.GetTemplate(key);
         theme->collectiblePrefab = loader.GetTemplate(PickupKeys::k_Fishbone);
         theme->premiumCollectible = loader.GetTemplate(PickupKeys::k_GemFish);
         for (const std::string& cloud : clouds)
