@@ -37,6 +37,18 @@ bool ActiveButton(const char* name, bool& interactable)
 }
 } // namespace
 
+void Autopilot::CollectObstacleBoxes(const Transform& root, const Transform* skip, std::vector<BoxCollider*>& out)
+{
+    for (Transform* child : root.children())
+    {
+        if (child == skip || !child->gameObject().activeInHierarchy())
+            continue;
+        if (child->gameObject().layer == k_ObstacleLayer)
+            child->gameObject().GetComponents(out);
+        CollectObstacleBoxes(*child, skip, out);
+    }
+}
+
 bool Autopilot::Tap(const char* name)
 {
     if (Time::realtimeSinceStartup < m_NextTap)
@@ -88,21 +100,22 @@ void Autopilot::ReadTrack(const TrackManager& track, const CharacterInputControl
             continue;
         if (glm::dot(segment->transform().position() - origin, forward) > horizon + 40.0f)
             break;
+        // Only objects on the obstacle layer carry what matters; the coins are left out of the walk.
         boxes.clear();
-        segment->gameObject().GetComponentsInChildren(boxes, false);
+        CollectObstacleBoxes(segment->transform(), segment->collectibleTransform.Get(), boxes);
         for (BoxCollider* box : boxes)
         {
-            if (box->gameObject().layer != k_ObstacleLayer || !box->isActiveAndEnabled())
+            if (!box->isActiveAndEnabled())
                 continue;
             // The box's corners in the runner's frame: sideways, up, along.
             Vector3 low(1e9f), high(-1e9f);
-            const Transform& t = box->transform();
+            const Matrix4x4 toWorld = box->transform().localToWorldMatrix();
             for (int corner = 0; corner < 8; ++corner)
             {
                 Vector3 local = box->center + 0.5f * box->size *
                                                   Vector3(corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f,
                                                           corner & 4 ? 1.0f : -1.0f);
-                Vector3 d = t.TransformPoint(local) - origin;
+                Vector3 d = Vector3(toWorld * Vector4(local, 1.0f)) - origin;
                 Vector3 p(glm::dot(d, right), glm::dot(d, up), glm::dot(d, forward));
                 low = glm::min(low, p);
                 high = glm::max(high, p);

@@ -8,6 +8,7 @@
 namespace platform
 {
 class BoxCollider;
+class Transform;
 }
 
 namespace game
@@ -48,6 +49,8 @@ public:
                           std::vector<Threat>& out, std::vector<platform::BoxCollider*>& scratch);
 
 private:
+    static void CollectObstacleBoxes(const platform::Transform& root, const platform::Transform* skip,
+                                     std::vector<platform::BoxCollider*>& out);
     void DriveMenus();
     void DriveRun(TrackManager& track, CharacterInputController& runner);
     bool Tap(const char* name);
