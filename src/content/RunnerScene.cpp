@@ -7,6 +7,7 @@
 #include "content/ui/UiKit.h"
 #include "game_flow/GameManager.h"
 #include "game_flow/MenuState.h"
+#include "game_flow/GameOverState.h"
 #include "game_flow/GameState.h"
 #include "content/powerups/PowerupContent.h"
 #include "consumables/ConsumableDatabase.h"
@@ -231,7 +232,8 @@ void BuildRunScreen(GameState& state, CharacterInputController& controller)
     canvas->gameObject().SetActive(false);
 }
 
-GameObject* BuildGameOverScreen(GameManager& manager)
+// The game-over card: the run's score and the ways on.
+GameObject* BuildGameOverScreen(GameOverState& state)
 {
     Canvas* canvas = MakeCanvas("GameOverCanvas", 2);
     Transform& root = canvas->transform();
@@ -239,23 +241,25 @@ GameObject* BuildGameOverScreen(GameManager& manager)
     Panel(*card, Palette::Paper, 48.0f);
     Label(*Place("Title", card->transform(), Anchor::Top, Vector2(0.0f, -60.0f), Vector2(800.0f, 160.0f)), "Game over",
           100.0f, Palette::Ink, true);
-    Ref<GameManager> managerRef = &manager;
+    state.scoreText = Label(*Place("ScoreText", card->transform(), Anchor::Top, Vector2(0.0f, -240.0f),
+                                   Vector2(800.0f, 160.0f)),
+                            "0", 120.0f, Palette::Warm, true);
+    Ref<GameOverState> stateRef = &state;
     Button* again = MakeButton("RunAgain", card->transform(), Anchor::Bottom, Vector2(0.0f, 260.0f),
                                Vector2(620.0f, 170.0f), "Run again", Palette::Go, "play");
-    again->onClick.AddListener([managerRef] {
-        if (GameManager* m = managerRef.Get())
-            m->SwitchState("Game");
+    again->onClick.AddListener([stateRef] {
+        if (GameOverState* s = stateRef.Get())
+            s->RunAgain();
     });
     Button* back = MakeButton("GoToLoadout", card->transform(), Anchor::Bottom, Vector2(0.0f, 60.0f),
                               Vector2(620.0f, 150.0f), "Back", Palette::Warm, "arrow_left");
-    back->onClick.AddListener([managerRef] {
-        if (GameManager* m = managerRef.Get())
-            m->SwitchState("Loadout");
+    back->onClick.AddListener([stateRef] {
+        if (GameOverState* s = stateRef.Get())
+            s->GoToLoadout();
     });
     canvas->gameObject().SetActive(false);
     return &canvas->gameObject();
 }
-
 
 void Build()
 {
@@ -312,9 +316,9 @@ void Build()
     game->PowerupIconPrefab = AssetLoader::Get().GetTemplate("PowerupIcon");
     BuildRunScreen(*game, *runner.controller);
 
-    auto* gameOver = GameObject::Create("GameOver", &managerObject->transform())->AddComponent<MenuState>();
-    gameOver->stateName = "GameOver";
-    gameOver->screen = BuildGameOverScreen(*manager);
+    auto* gameOver = GameObject::Create("GameOver", &managerObject->transform())->AddComponent<GameOverState>();
+    gameOver->trackManager = track;
+    gameOver->screen = BuildGameOverScreen(*gameOver);
 
     manager->states = {loadout, game, gameOver};
     managerObject->SetActive(true);
