@@ -367,11 +367,11 @@ void TrackManager::Update()
     // 10. Cloud removal.
     if (clouds)
     {
-        std::vector<Transform*> behind;
+        m_CloudScratch.clear();
         for (Transform* cloud : parallaxRoot->children())
             if (cloud->localPosition.z - currentPos.z < -50.0f)
-                behind.push_back(cloud);
-        for (Transform* cloud : behind)
+                m_CloudScratch.push_back(cloud);
+        for (Transform* cloud : m_CloudScratch)
         {
             cloud->SetParent(nullptr, false);
             Destroy(&cloud->gameObject());

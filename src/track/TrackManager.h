@@ -139,6 +139,7 @@ private:
     int _spawnedSegments = 0;
     platform::Vector3 _offScreenSpawnPos{-100.0f, -100.0f, -100.0f};
     platform::Ref<platform::GameObject> m_CharacterInstance;
+    std::vector<platform::Transform*> m_CloudScratch; // reused every frame, so the step allocates nothing
 };
 
 } // namespace game

@@ -168,10 +168,10 @@ void World::ApplyActivation(GameObject& object, bool parentActive)
                 Deactivate(component, true);
         }
     }
-    // Copy: a callback may reparent children.
-    std::vector<Transform*> children = object.transform().children();
-    for (Transform* child : children)
-        ApplyActivation(child->gameObject(), object.m_ActiveInHierarchy);
+    // By index, without a copy: a callback may reparent children, and the walk must not allocate.
+    const std::vector<Transform*>& children = object.transform().children();
+    for (size_t i = 0; i < children.size(); ++i)
+        ApplyActivation(children[i]->gameObject(), object.m_ActiveInHierarchy);
 }
 
 void World::BeginBuild() { ++m_BuildDepth; }
