@@ -1,5 +1,6 @@
 #include "content/RunnerScene.h"
 
+#include "content/RunSounds.h"
 #include "content/RunTuning.h"
 
 #include "character/CharacterCollider.h"
@@ -69,6 +70,8 @@ Runner BuildRunner()
     controller->jumpLength = RunTuning::jumpLength;
     controller->jumpHeight = RunTuning::jumpHeight;
     controller->slideLength = RunTuning::slideLength;
+    controller->slideSound = RunSounds::Get().slide;
+    controller->powerUpUseSound = RunSounds::Get().powerUp;
 
     GameObject* body = GameObject::Create("CharacterCollider", &slot->transform());
     auto* box = body->AddComponent<BoxCollider>();
@@ -78,6 +81,8 @@ Runner BuildRunner()
     body->AddComponent<AudioSource>();
     auto* collider = body->AddComponent<CharacterCollider>();
     collider->controller = controller;
+    collider->coinSound = RunSounds::Get().coin;
+    collider->premiumSound = RunSounds::Get().premium;
     controller->characterCollider = collider;
 
     GameObject* powerups = GameObject::Create("PowerupSource", &slot->transform());
