@@ -30,9 +30,15 @@ void Obstacle::Impacted()
     }
 }
 
-Routine Obstacle::PlaceInstance(Ref<TrackSegment> segment, Vector3 position, Quaternion rotation, Ref<GameObject>& placed)
+Routine Obstacle::PlaceInstance(Ref<TrackSegment> segment, float t, Ref<GameObject>& placed)
 {
     placed.Reset();
+    TrackSegment* at = segment.Get();
+    if (!at)
+        co_return;
+    Vector3 position;
+    Quaternion rotation;
+    at->GetPointAt(t, position, rotation);
     AssetHandle handle = AssetLoader::Get().InstantiateAsync(gameObject().name, position, rotation);
     co_await handle;
     GameObject* instance = handle.Result();
@@ -70,9 +76,6 @@ Routine SimpleBarricade::Spawn(Ref<TrackSegment> segmentRef, float t)
         count = Random::Range(k_MinObstacleCount, k_MaxObstacleCount + 1);
         startLane = Random::Range(k_LeftMostLaneIndex, k_RightMostLaneIndex + 1);
     }
-    Vector3 position;
-    Quaternion rotation;
-    segment->GetPointAt(t, position, rotation);
     float laneOffset = manager->laneOffset;
     for (int i = 0; i < count; ++i)
     {
@@ -80,7 +83,7 @@ Routine SimpleBarricade::Spawn(Ref<TrackSegment> segmentRef, float t)
         if (lane > k_RightMostLaneIndex)
             lane = k_LeftMostLaneIndex;
         Ref<GameObject> instance;
-        co_await PlaceInstance(segmentRef, position, rotation, instance);
+        co_await PlaceInstance(segmentRef, t, instance);
         if (!instance)
             co_return;
         Transform& placed = instance->transform();
@@ -90,14 +93,8 @@ Routine SimpleBarricade::Spawn(Ref<TrackSegment> segmentRef, float t)
 
 Routine AllLaneObstacle::Spawn(Ref<TrackSegment> segmentRef, float t)
 {
-    TrackSegment* segment = segmentRef.Get();
-    if (!segment)
-        co_return;
-    Vector3 position;
-    Quaternion rotation;
-    segment->GetPointAt(t, position, rotation);
     Ref<GameObject> instance;
-    co_await PlaceInstance(segmentRef, position, rotation, instance);
+    co_await PlaceInstance(segmentRef, t, instance);
 }
 
 } // namespace game

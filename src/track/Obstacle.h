@@ -27,11 +27,12 @@ public:
     virtual const char* className() const = 0;
 
 protected:
-    // Makes an instance of this template by its name at a world point and hangs it under the segment's
-    // objectRoot, keeping its placement. placed stays empty when the load fails (logged) or the segment
-    // went meanwhile; it refers to the caller's local, which outlives this nested routine.
-    platform::Routine PlaceInstance(platform::Ref<TrackSegment> segment, platform::Vector3 position,
-                                    platform::Quaternion rotation, platform::Ref<platform::GameObject>& placed);
+    // Makes an instance of this template by its name at fraction t of the segment's path and hangs it
+    // under the segment's objectRoot, keeping its placement. placed stays empty when the load fails
+    // (logged) or the segment went meanwhile; it refers to the caller's local, which outlives this
+    // nested routine.
+    platform::Routine PlaceInstance(platform::Ref<TrackSegment> segment, float t,
+                                    platform::Ref<platform::GameObject>& placed);
 };
 
 // A barricade in one or two neighbouring lanes.

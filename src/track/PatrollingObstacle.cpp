@@ -24,15 +24,9 @@ AudioClipPtr PickClip(const std::vector<AudioClipPtr>& clips)
 
 Routine PatrollingObstacle::Spawn(Ref<TrackSegment> segmentRef, float t)
 {
-    TrackSegment* segment = segmentRef.Get();
-    if (!segment)
-        co_return;
-    Vector3 position;
-    Quaternion rotation;
-    segment->GetPointAt(t, position, rotation);
     Ref<GameObject> instance;
-    co_await PlaceInstance(segmentRef, position, rotation, instance);
-    segment = segmentRef.Get();
+    co_await PlaceInstance(segmentRef, t, instance);
+    TrackSegment* segment = segmentRef.Get();
     if (!instance || !segment)
         co_return;
     if (auto* patrol = instance->GetComponent<PatrollingObstacle>())
@@ -101,11 +95,8 @@ Routine Missile::Spawn(Ref<TrackSegment> segmentRef, float t)
     if (!segment || !segment->manager)
         co_return;
     int lane = Random::Range(k_LeftMostLaneIndex, k_RightMostLaneIndex + 1);
-    Vector3 position;
-    Quaternion rotation;
-    segment->GetPointAt(t, position, rotation);
     Ref<GameObject> instance;
-    co_await PlaceInstance(segmentRef, position, rotation, instance);
+    co_await PlaceInstance(segmentRef, t, instance);
     segment = segmentRef.Get();
     if (!instance || !segment || !segment->manager)
         co_return;

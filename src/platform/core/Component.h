@@ -22,6 +22,7 @@ public:
     Transform& transform() const;
     const std::string& name() const;
 
+    // Defined in GameObject.h: include it where this is called.
     template <typename T>
     T* GetComponent() const;
 
