@@ -160,14 +160,15 @@ TEST_F(TrackContent, EverySegmentHasAStraightCentredPathThatChainsAndValidObstac
             const Transform& point = *path.GetChild(i);
             EXPECT_EQ(point.localPosition.x, 0.0f) << "point " << i;
             EXPECT_EQ(point.localPosition.y, 0.0f) << "point " << i;
-            // Turning only about the vertical axis, a few degrees at a time, from a straight entry.
+            // Turning only about the vertical axis, a few degrees at a time, from a straight entry to a
+            // straight exit: otherwise the bends would add up and the track wander off its z course.
             Quaternion q = point.localRotation;
             EXPECT_NEAR(q.x, 0.0f, 1e-6f);
             EXPECT_NEAR(q.z, 0.0f, 1e-6f);
             float yaw = glm::degrees(2.0f * std::atan2(q.y, q.w));
-            if (i == 0)
+            if (i == 0 || i == path.childCount() - 1)
             {
-                EXPECT_NEAR(yaw, 0.0f, 1e-4f);
+                EXPECT_NEAR(yaw, 0.0f, 1e-4f) << "point " << i;
             }
             EXPECT_LE(std::abs(yaw - previousYaw), 3.0f) << "point " << i;
             previousYaw = yaw;

@@ -9,6 +9,7 @@
 #include "track/TrackSegment.h"
 
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <string>
 
 namespace game
@@ -50,7 +51,9 @@ private:
     uint32_t m_State = 2166136261u;
 };
 
-// The path's frames: straight along z, the heading turning evenly from point to point.
+// The path's frames: straight along z, the heading swinging out to the turn and back. Every segment
+// ends heading the way it began, so the track as a whole keeps running along z (the track manager
+// tells what is behind the runner by z) however the bends follow one another.
 class PathFrames
 {
 public:
@@ -61,7 +64,10 @@ public:
     float length() const { return m_Length; }
     int points() const { return m_Points; }
     float step() const { return m_Length / static_cast<float>(m_Points - 1); }
-    float YawAtPoint(int i) const { return m_Turn * static_cast<float>(i) / static_cast<float>(m_Points - 1); }
+    float YawAtPoint(int i) const
+    {
+        return m_Turn * std::sin(glm::pi<float>() * static_cast<float>(i) / static_cast<float>(m_Points - 1));
+    }
     // Blended between points as the track blends the runner's rotation.
     float YawAt(float s) const
     {

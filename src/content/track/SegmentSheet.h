@@ -18,7 +18,7 @@ struct SegmentSheet
 {
     std::string key;
     float length = 20.0f;
-    float turn = 0.0f; // degrees the track turns over the whole segment; positive turns right
+    float turn = 0.0f; // degrees the heading swings at the middle, back to straight at the end; positive swings right
     Scenery scenery = Scenery::TOWN;
     std::vector<float> obstaclePositions;
     std::vector<std::string> possibleObstacles;
