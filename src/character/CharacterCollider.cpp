@@ -32,6 +32,7 @@ void CharacterCollider::Init()
     if (ParticleSystem* ko = koParticle.Get())
         ko->gameObject().SetActive(false);
     m_Invincible = false;
+    magnetCoins.reserve(64); // more than a magnet holds at once, so a catch never grows the list
 }
 
 void CharacterCollider::Slide(bool sliding)

@@ -46,6 +46,8 @@ void CharacterInputController::Begin()
     if (CharacterCollider* collider = characterCollider.Get())
         collider->Init();
     m_ActiveConsumables.clear();
+    // One of each kind at most, so picking one up never grows the list.
+    m_ActiveConsumables.reserve(static_cast<size_t>(ConsumableType::MAX_COUNT));
 }
 
 void CharacterInputController::StartRunning()

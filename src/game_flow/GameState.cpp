@@ -42,6 +42,9 @@ void GameState::Enter(AState* /*from*/)
     if (countdownText)
         m_CountdownRectTransform = countdownText->GetComponent<RectTransform>();
     m_LifeHearts.clear();
+    // An icon for each active power-up: one of each kind at most.
+    m_PowerupIcons.reserve(static_cast<size_t>(ConsumableType::MAX_COUNT));
+    m_EndedPowerups.reserve(static_cast<size_t>(ConsumableType::MAX_COUNT));
     if (RectTransform* lives = lifeRectTransform.Get())
         for (int i = 0; i < k_MaxLives && i < lives->transform().childCount(); ++i)
             m_LifeHearts.push_back(lives->transform().GetChild(i)->gameObject().GetComponent<Image>());
@@ -120,7 +123,8 @@ void GameState::Tick()
     }
 
     // Power-ups: tick each, then end those that ran out, without changing the list while walking it.
-    std::vector<std::pair<Ref<Consumable>, Ref<PowerupIcon>>> ended;
+    auto& ended = m_EndedPowerups;
+    ended.clear();
     for (const Ref<Consumable>& entry : controller->consumables())
     {
         Consumable* consumable = entry.Get();

@@ -16,6 +16,7 @@
 namespace game
 {
 
+class Consumable;
 class PowerupIcon;
 class TrackManager;
 
@@ -81,6 +82,7 @@ private:
 
     bool m_Finished = false;
     std::vector<platform::Ref<PowerupIcon>> m_PowerupIcons;
+    std::vector<std::pair<platform::Ref<Consumable>, platform::Ref<PowerupIcon>>> m_EndedPowerups; // reused every frame
     std::vector<platform::Ref<platform::Image>> m_LifeHearts;
     platform::Ref<platform::RectTransform> m_CountdownRectTransform;
     bool m_WasMoving = false;

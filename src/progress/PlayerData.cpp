@@ -288,6 +288,12 @@ bool PlayerData::Parse(SaveReader& reader, int32_t& version)
 std::vector<uint8_t> PlayerData::Encode() const
 {
     SaveWriter writer;
+    Encode(writer);
+    return writer.Take();
+}
+
+void PlayerData::Encode(SaveWriter& writer) const
+{
     writer.WriteInt32(s_Version);
     writer.WriteInt32(coins);
     writer.WriteInt32(static_cast<int32_t>(consumables.size()));
@@ -322,14 +328,25 @@ std::vector<uint8_t> PlayerData::Encode() const
     writer.WriteInt32(ftueLevel);
     writer.WriteInt32(rank);
     writer.WriteBool(tutorialDone);
-    return writer.bytes();
+}
+
+void PlayerData::UpdateSavePaths()
+{
+    if (m_SavePathsFor == saveFile && !m_TempFile.empty())
+        return;
+    m_SavePathsFor = saveFile;
+    m_TempFile = saveFile + k_TempSuffix;
+    m_BackupFile = saveFile + k_BackupSuffix;
+    m_SaveFolder = Folder(saveFile);
 }
 
 bool PlayerData::Save()
 {
     FileSystem& fs = fileSystem();
-    const std::string temp = saveFile + k_TempSuffix;
-    const std::string backup = saveFile + k_BackupSuffix;
+    // Saves happen during runs (a new rank), so the paths and the buffer are kept between saves.
+    UpdateSavePaths();
+    const std::string& temp = m_TempFile;
+    const std::string& backup = m_BackupFile;
     auto fail = [&](const std::string& what)
     {
         platform::Log::Warning(fmt::format("Save failed ({}); {} is unchanged", what, FileName(saveFile)));
@@ -338,7 +355,10 @@ bool PlayerData::Save()
 
     // The new content is complete on storage before save.bin is touched, so a crash at any step
     // leaves either the old file (as save.bin or save.bin.bak) or the new one.
-    std::vector<uint8_t> bytes = Encode();
+    SaveWriter writer(std::move(m_SaveBuffer));
+    Encode(writer);
+    m_SaveBuffer = writer.Take();
+    const std::vector<uint8_t>& bytes = m_SaveBuffer;
     FileSystem::Handle file = fs.OpenForWrite(temp);
     if (file == FileSystem::k_NoHandle)
         return fail("could not create " + FileName(temp));
@@ -361,7 +381,7 @@ bool PlayerData::Save()
             fs.Rename(backup, saveFile);
         return fail("could not replace it with " + FileName(temp));
     }
-    if (!fs.SyncFolder(Folder(saveFile)))
+    if (!fs.SyncFolder(m_SaveFolder))
     {
         platform::Log::Warning(fmt::format("Saved {}, but could not flush its folder", FileName(saveFile)));
         return false;

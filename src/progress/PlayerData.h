@@ -100,6 +100,12 @@ private:
     // Fills this profile from the file's bytes; untouched on damage, with the reason in the reader.
     bool Parse(SaveReader& reader, int32_t& version);
     std::vector<uint8_t> Encode() const;
+    void Encode(SaveWriter& writer) const;
+    // The paths Save uses besides saveFile, worked out again only when saveFile changes.
+    void UpdateSavePaths();
+
+    std::vector<uint8_t> m_SaveBuffer;
+    std::string m_SavePathsFor, m_TempFile, m_BackupFile, m_SaveFolder;
 
     static std::unique_ptr<PlayerData> s_Instance;
     static std::shared_ptr<FileSystem> s_FileSystem;

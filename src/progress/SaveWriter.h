@@ -10,6 +10,10 @@ namespace game
 class SaveWriter
 {
 public:
+    SaveWriter() = default;
+    // Writes into buffer's storage (emptied first), so a writer made for every save need not allocate.
+    explicit SaveWriter(std::vector<uint8_t>&& buffer) : m_Bytes(std::move(buffer)) { m_Bytes.clear(); }
+
     void WriteInt32(int32_t value);
     void WriteFloat(float value);
     void WriteBool(bool value);
@@ -17,6 +21,7 @@ public:
     void WriteString(std::string_view text);
 
     const std::vector<uint8_t>& bytes() const { return m_Bytes; }
+    std::vector<uint8_t> Take() { return std::move(m_Bytes); }
 
 private:
     void WriteUInt32(uint32_t value);

@@ -16,7 +16,7 @@ using namespace platform;
 
 namespace
 {
-AudioClipPtr PickClip(const std::vector<AudioClipPtr>& clips)
+AudioClipPtr PickClip(std::span<const AudioClipPtr> clips)
 {
     return clips.empty() ? nullptr : clips[static_cast<size_t>(Random::Range(0, static_cast<int>(clips.size())))];
 }

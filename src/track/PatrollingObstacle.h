@@ -4,6 +4,7 @@
 #include "platform/core/Math.h"
 #include "track/Obstacle.h"
 
+#include <span>
 #include <vector>
 
 namespace game
@@ -16,7 +17,7 @@ public:
     float minTime = 2.0f;
     float maxTime = 5.0f;
     platform::Ref<platform::Animator> animator;
-    std::vector<platform::AudioClipPtr> patrollingSound;
+    std::span<const platform::AudioClipPtr> patrollingSound; // shared with the template's other instances
 
     static constexpr float k_LaneOffsetToFullWidth = 2.0f;
 
@@ -46,7 +47,7 @@ class Missile : public Obstacle
 {
 public:
     platform::Ref<platform::Animator> animator;
-    std::vector<platform::AudioClipPtr> movingSound;
+    std::span<const platform::AudioClipPtr> movingSound; // shared with the template's other instances
 
     static constexpr int k_LeftMostLaneIndex = -1;
     static constexpr int k_RightMostLaneIndex = 1;

@@ -52,6 +52,11 @@ void TrackManager::Awake()
 {
     s_Instance = this;
     m_ScoreAccum = 0.0f;
+    // More than a run ever holds at once, so the lists never grow during one.
+    m_Segments.reserve(32);
+    m_PastSegments.reserve(32);
+    m_ObstacleHits.reserve(16);
+    modifyMultiply.reserve(4);
 }
 
 TrackSegment* TrackManager::currentSegment() const { return m_Segments.empty() ? nullptr : m_Segments[0].Get(); }
@@ -439,7 +444,7 @@ Routine TrackManager::SpawnNewSegment()
     if (segmentUse == m_PreviousSegment)
         segmentUse = (segmentUse + 1) % count;
     m_PreviousSegment = segmentUse;
-    std::string key = templates[static_cast<size_t>(segmentUse)];
+    std::pmr::string key = RecycledString(templates[static_cast<size_t>(segmentUse)]);
 
     AssetHandle load = AssetLoader::Get().InstantiateAsync(key, _offScreenSpawnPos, IdentityRotation());
     co_await load;
@@ -493,12 +498,12 @@ void TrackManager::SpawnObstacle(TrackSegment& segment)
         {
             const std::string& reference = segment.possibleObstacles[static_cast<size_t>(
                 Random::Range(0, static_cast<int>(segment.possibleObstacles.size())))];
-            StartCoroutine(SpawnFromAssetReference(reference, &segment, static_cast<int>(i)));
+            StartCoroutine(SpawnFromAssetReference(RecycledString(reference), &segment, static_cast<int>(i)));
         }
     StartCoroutine(SpawnCoinAndPowerup(segment));
 }
 
-Routine TrackManager::SpawnFromAssetReference(std::string reference, Ref<TrackSegment> segment, int posIndex)
+Routine TrackManager::SpawnFromAssetReference(std::pmr::string reference, Ref<TrackSegment> segment, int posIndex)
 {
     AssetHandle load = AssetLoader::Get().LoadAssetAsync(reference);
     co_await load;
@@ -512,7 +517,7 @@ Routine TrackManager::SpawnFromAssetReference(std::string reference, Ref<TrackSe
     co_await obstacle->Spawn(segment, s->obstaclePositions[static_cast<size_t>(posIndex)]);
 }
 
-Routine TrackManager::PlacePickup(std::string key, Vector3 pos, Quaternion rot, Ref<TrackSegment> segment,
+Routine TrackManager::PlacePickup(std::string_view key, Vector3 pos, Quaternion rot, Ref<TrackSegment> segment,
                                   const char* warning, bool& loaded)
 {
     loaded = false;
@@ -545,7 +550,8 @@ Routine TrackManager::SpawnCoinAndPowerup(TrackSegment& segmentRef)
     float powerupChance = std::clamp(std::floor(m_TimeSincePowerup) * 0.5f * 0.001f, 0.0f, 1.0f);
     float premiumChance = std::clamp(std::floor(m_TimeSinceLastPremium) * 0.5f * 0.0001f, 0.0f, 1.0f);
     uint32_t obstacleMask = 1u << LayerMask::NameToLayer("Obstacle");
-    std::vector<Collider*> hits;
+    // Shared by every spawn routine: it is only read between two waits.
+    std::vector<Collider*>& hits = m_ObstacleHits;
     // The segment was fitted to the track this frame: its colliders must be where it now is.
     Physics::SyncTransforms();
 
@@ -578,8 +584,9 @@ Routine TrackManager::SpawnCoinAndPowerup(TrackSegment& segmentRef)
             GameObject* placed = nullptr;
             if (Random::value() < powerupChance)
             {
-                const std::vector<Consumable*>& list =
-                    consumableDatabase ? consumableDatabase->consumbales : std::vector<Consumable*>{};
+                std::span<Consumable* const> list;
+                if (consumableDatabase)
+                    list = consumableDatabase->consumbales;
                 Consumable* picked =
                     list.empty() ? nullptr : list[static_cast<size_t>(Random::Range(0, static_cast<int>(list.size())))];
                 if (picked && picked->canBeSpawned)
@@ -588,7 +595,7 @@ Routine TrackManager::SpawnCoinAndPowerup(TrackSegment& segmentRef)
                     powerupChance = 0.0f;
                     bool loaded = false;
                     // Named, not a temporary: g++ 12 mishandles temporaries that span a co_await.
-                    std::string key = picked->gameObject().name;
+                    std::pmr::string key = RecycledString(picked->gameObject().name);
                     co_await PlacePickup(key, pos, rot, segment, "Unable to load consumable {0}.", loaded);
                     if (!loaded)
                         co_return;
@@ -600,7 +607,7 @@ Routine TrackManager::SpawnCoinAndPowerup(TrackSegment& segmentRef)
                 premiumChance = 0.0f;
                 GameObject* premiumTemplate = m_CurrentThemeData ? m_CurrentThemeData->premiumCollectible.Get() : nullptr;
                 bool loaded = false;
-                std::string key = premiumTemplate ? premiumTemplate->name : "";
+                std::pmr::string key = RecycledString(premiumTemplate ? std::string_view(premiumTemplate->name) : "");
                 co_await PlacePickup(key, pos, rot, segment, "Unable to load collectable {0}.", loaded);
                 if (!loaded)
                     co_return;

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/routines/Routine.h"
 
@@ -105,11 +106,12 @@ public:
 
 private:
     platform::Routine WaitToStart();
-    platform::Routine SpawnFromAssetReference(std::string reference, platform::Ref<TrackSegment> segment, int posIndex);
+    platform::Routine SpawnFromAssetReference(std::pmr::string reference, platform::Ref<TrackSegment> segment, int posIndex);
     void PlaceCloud();
     // Instantiates a pickup by key and hangs it under the segment; loaded reports success (the
     // failure is logged with the warning). loaded is the caller's local, which outlives the routine.
-    platform::Routine PlacePickup(std::string key, platform::Vector3 pos, platform::Quaternion rot,
+    // key is the caller's, alive until this routine has finished.
+    platform::Routine PlacePickup(std::string_view key, platform::Vector3 pos, platform::Quaternion rot,
                                   platform::Ref<TrackSegment> segment, const char* warning, bool& loaded);
 
     static platform::Ref<TrackManager> s_Instance;
@@ -140,6 +142,7 @@ private:
     platform::Vector3 _offScreenSpawnPos{-100.0f, -100.0f, -100.0f};
     platform::Ref<platform::GameObject> m_CharacterInstance;
     std::vector<platform::Transform*> m_CloudScratch; // reused every frame, so the step allocates nothing
+    std::vector<platform::Collider*> m_ObstacleHits;
 };
 
 } // namespace game

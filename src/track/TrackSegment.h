@@ -3,6 +3,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,10 @@ public:
     platform::Ref<platform::Transform> objectRoot;
     // Made under objectRoot when the segment is enabled: the segment's regular coins.
     platform::Ref<platform::Transform> collectibleTransform;
-    std::vector<std::string> possibleObstacles; // loader keys of obstacle templates
-    std::vector<float> obstaclePositions;       // fractions of the path, 0 to 1
+    // The template's lists, shared by its instances (their factory keeps them alive), so making a
+    // segment copies nothing.
+    std::span<const std::string> possibleObstacles; // loader keys of obstacle templates
+    std::span<const float> obstaclePositions;       // fractions of the path, 0 to 1
 
     float worldLength() const { return m_WorldLength; }
     // World point and rotation at fraction t of the path; the fraction is shared equally among the

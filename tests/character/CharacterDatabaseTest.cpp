@@ -68,7 +68,7 @@ TEST_F(CharacterCatalog, LoadsEveryLabelledTemplateWhateverTheArrivalOrder)
         StaticReset::RunAll();
         SetUp();
         AssetLoader::Get().order = c.order;
-        AssetLoader::Get().failingKeys = std::set<std::string>(c.failing.begin(), c.failing.end());
+        AssetLoader::Get().failingKeys = {c.failing.begin(), c.failing.end()};
         AssetLoader::Get().completionDelayFrames = 2;
 
         EXPECT_EQ(CharacterDatabase::dictionary(), nullptr);

@@ -182,7 +182,7 @@ TEST_F(TrackContent, EverySegmentHasAStraightCentredPathThatChainsAndValidObstac
 
         EXPECT_FALSE(segment->obstaclePositions.empty());
         EXPECT_FALSE(segment->possibleObstacles.empty());
-        std::vector<float> positions = segment->obstaclePositions;
+        std::vector<float> positions(segment->obstaclePositions.begin(), segment->obstaclePositions.end());
         std::sort(positions.begin(), positions.end());
         for (size_t i = 0; i < positions.size(); ++i)
         {
@@ -197,7 +197,7 @@ TEST_F(TrackContent, EverySegmentHasAStraightCentredPathThatChainsAndValidObstac
         {
             GameObject* obstacle = AssetLoader::Get().GetTemplate(obstacleKey);
             ASSERT_NE(obstacle, nullptr) << obstacleKey;
-            EXPECT_EQ(obstacle->name, obstacleKey) << "instantiated by its name";
+            EXPECT_EQ(std::string_view(obstacle->name), obstacleKey) << "instantiated by its name";
             EXPECT_NE(obstacle->GetComponent<Obstacle>(), nullptr) << obstacleKey;
             EXPECT_EQ(obstacle->layer, k_ObstacleLayer) << obstacleKey;
             EXPECT_NE(TriggerBox(*obstacle), nullptr) << obstacleKey;

@@ -140,7 +140,11 @@ void RegisterPickup(const PowerupSheet& sheet)
 
 void RegisterEffects()
 {
-    AssetLoader::Get().Register("PowerupSparkles", {}, [] {
+    auto glow = std::make_shared<Material>();
+    glow->lit = false;
+    glow->transparent = true;
+    glow->additive = true;
+    AssetLoader::Get().Register("PowerupSparkles", {}, [glow] {
         GameObject* root = GameObject::Create("PowerupSparkles");
         root->transform().localPosition = Vector3(0.0f, 0.7f, 0.0f); // its offset from the runner
         auto* particles = root->AddComponent<ParticleSystem>();
@@ -154,10 +158,6 @@ void RegisterEffects()
         s.speedMin = 1.5f;
         s.speedMax = 3.0f;
         s.spreadDegrees = 80.0f;
-        auto glow = std::make_shared<Material>();
-        glow->lit = false;
-        glow->transparent = true;
-        glow->additive = true;
         particles->material = glow;
         return root;
     });

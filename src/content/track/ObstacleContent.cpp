@@ -283,7 +283,7 @@ void RegisterObstacles()
                                                  parts.sounds.dogHit);
         dog->minTime = 3.0f; // a sweep slower than this cannot be read and dodged at top speed
         dog->maxTime = 5.0f;
-        dog->patrollingSound = {parts.sounds.dogPatrol};
+        dog->patrollingSound = parts.sounds.dogPatrolSounds;
         auto* animator = root->AddComponent<Animator>();
         animator->controller = parts.dogController;
         dog->animator = animator;
@@ -305,7 +305,7 @@ void RegisterObstacles()
         GameObject* root = nullptr;
         auto* tin = MakeRoot<Missile>(ObstacleKeys::k_FishTin, root, {0, k_TinTop * 0.5f, 0}, {0.62f, k_TinTop, 0.5f},
                                       parts.sounds.tinHit);
-        tin->movingSound = {parts.sounds.tinRolling, parts.sounds.tinWhistle};
+        tin->movingSound = parts.sounds.tinMovingSounds;
         auto* animator = root->AddComponent<Animator>();
         animator->controller = parts.tinController;
         tin->animator = animator;

@@ -240,10 +240,13 @@ void SegmentFactory::Register(const SegmentSheet& sheet, const TrackPalette& pal
 {
     struct Shared
     {
+        SegmentSheet sheet; // the instances' obstacle lists point into it
         std::shared_ptr<const Mesh> mesh, mirrored;
     };
     auto shared = std::make_shared<Shared>();
-    AssetLoader::Get().Register(sheet.key, {"segments"}, [sheet, palette, material, shared] {
+    shared->sheet = sheet;
+    AssetLoader::Get().Register(sheet.key, {"segments"}, [palette, material, shared] {
+        const SegmentSheet& sheet = shared->sheet;
         if (!shared->mesh)
         {
             auto mesh = std::make_shared<Mesh>(BuildModel(sheet, palette));

@@ -84,6 +84,8 @@ TrackSounds TrackSounds::Make()
     Synth::MixTone(whistle, w, 0.0f);
     Synth::MixTone(whistle, Noise(0.6f, 0.08f, 3000.0f, 600.0f, 77), 0.0f);
     s.tinWhistle = Loop("tin whistle", std::move(whistle), 0.7f);
+    s.dogPatrolSounds = {s.dogPatrol};
+    s.tinMovingSounds = {s.tinRolling, s.tinWhistle};
     return s;
 }
 

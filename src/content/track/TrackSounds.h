@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/audio/AudioClip.h"
 
+#include <vector>
+
 namespace game
 {
 
@@ -15,6 +17,9 @@ struct TrackSounds
     platform::AudioClipPtr dogPatrol;    // pattering paws and a yap, looped
     platform::AudioClipPtr tinRolling;   // a rattling roll, looped
     platform::AudioClipPtr tinWhistle;   // a rising whistle, looped
+    // The lists the moving obstacles pick from, which their instances point into.
+    std::vector<platform::AudioClipPtr> dogPatrolSounds; // dogPatrol
+    std::vector<platform::AudioClipPtr> tinMovingSounds; // tinRolling, tinWhistle
 
     static TrackSounds Make();
 };

@@ -81,6 +81,13 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const
 
 float Animator::GetCurrentClipLength(int layer) const { return m_Machine ? m_Machine->GetCurrentClipLength(layer) : 0.0f; }
 
+AnimationSystem::AnimationSystem()
+{
+    // Room for a busy run, so the lists don't grow in the middle of one.
+    m_Animators.reserve(256);
+    m_Snapshot.reserve(256);
+}
+
 AnimationSystem& AnimationSystem::Get()
 {
     if (!s_System)

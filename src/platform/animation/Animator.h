@@ -49,6 +49,7 @@ class AnimationSystem : public EngineSystem
 public:
     static AnimationSystem& Get();
     static void ResetForTests();
+    AnimationSystem();
 
     void Add(Animator& animator);
     void Remove(Animator& animator);

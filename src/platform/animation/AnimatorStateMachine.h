@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/AnimatorTypes.h"
+#include "platform/core/Recycled.h"
 
 #include <memory>
 #include <string_view>
@@ -18,6 +19,8 @@ class AnimatorStateMachine
 public:
     explicit AnimatorStateMachine(std::shared_ptr<const AnimatorController> controller);
     AnimatorStateMachine(const AnimatorStateMachine&) = delete;
+    static void* operator new(std::size_t size) { return RecycledAllocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { RecycledFree(block, size); }
     AnimatorStateMachine& operator=(const AnimatorStateMachine&) = delete;
 
     static int StringToHash(std::string_view name) { return HashAnimatorName(name); }
@@ -77,7 +80,7 @@ private:
     {
         int state = -1;
         float normalizedTime = 0.0f;
-        std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours; // per state
+        std::pmr::vector<std::pmr::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours{&RecycledMemory()}; // per state
         bool hasPendingPlay = false;
         int pendingState = 0;
         float pendingTime = 0.0f;
@@ -93,8 +96,8 @@ private:
     void RunPendingPlays();
 
     std::shared_ptr<const AnimatorController> m_Controller;
-    std::vector<Value> m_Values; // parallel to the controller's parameters
-    std::vector<LayerRuntime> m_Layers;
+    std::pmr::vector<Value> m_Values{&RecycledMemory()}; // parallel to the controller's parameters
+    std::pmr::vector<LayerRuntime> m_Layers{&RecycledMemory()};
     Component* m_Owner = nullptr;
     bool m_Started = false;
     int m_SwitchDepth = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/animation/AnimatorTypes.h"
+#include "platform/core/Recycled.h"
 
 namespace platform
 {
@@ -12,6 +13,8 @@ class StateMachineBehaviour
 {
 public:
     virtual ~StateMachineBehaviour() = default;
+    static void* operator new(std::size_t size) { return RecycledAllocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { RecycledFree(block, size); }
 
     // Called after the state became the layer's current one. Calling Play from here takes effect once the
     // switch in progress has finished.

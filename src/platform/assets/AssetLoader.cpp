@@ -56,7 +56,7 @@ void AssetLoader::Register(std::string key, std::vector<std::string> labels, Tem
     entry.built.Reset();
 }
 
-std::vector<std::string> AssetLoader::KeysWithLabel(const std::string& label) const
+std::vector<std::string> AssetLoader::KeysWithLabel(std::string_view label) const
 {
     std::vector<std::string> keys;
     for (const auto& [key, entry] : m_Entries)
@@ -65,7 +65,7 @@ std::vector<std::string> AssetLoader::KeysWithLabel(const std::string& label) co
     return keys;
 }
 
-GameObject* AssetLoader::BuildTemplate(const std::string& key)
+GameObject* AssetLoader::BuildTemplate(std::string_view key)
 {
     auto it = m_Entries.find(key);
     if (it == m_Entries.end())
@@ -93,11 +93,11 @@ GameObject* AssetLoader::BuildTemplate(const std::string& key)
     return root;
 }
 
-GameObject* AssetLoader::GetTemplate(const std::string& key) { return BuildTemplate(key); }
+GameObject* AssetLoader::GetTemplate(std::string_view key) { return BuildTemplate(key); }
 
-std::shared_ptr<AssetRequest> AssetLoader::Enqueue(Pending pending, const std::string& key)
+std::shared_ptr<AssetRequest> AssetLoader::Enqueue(Pending pending, std::string_view key)
 {
-    pending.request = std::make_shared<AssetRequest>();
+    pending.request = std::allocate_shared<AssetRequest>(std::pmr::polymorphic_allocator<AssetRequest>(&RecycledMemory()));
     pending.request->key = key;
     pending.dueFrame = Time::frameCount + std::max(1, completionDelayFrames);
     auto request = pending.request;
@@ -105,14 +105,14 @@ std::shared_ptr<AssetRequest> AssetLoader::Enqueue(Pending pending, const std::s
     return request;
 }
 
-AssetHandle AssetLoader::LoadAssetAsync(const std::string& key)
+AssetHandle AssetLoader::LoadAssetAsync(std::string_view key)
 {
     Pending pending;
     pending.kind = Pending::Kind::LOAD;
     return AssetHandle(Enqueue(std::move(pending), key));
 }
 
-AssetHandle AssetLoader::LoadAssetsAsync(const std::string& label, std::function<void(GameObject*)> perAsset)
+AssetHandle AssetLoader::LoadAssetsAsync(std::string_view label, std::function<void(GameObject*)> perAsset)
 {
     Pending pending;
     pending.kind = Pending::Kind::LOAD_LABEL;
@@ -120,7 +120,7 @@ AssetHandle AssetLoader::LoadAssetsAsync(const std::string& label, std::function
     return AssetHandle(Enqueue(std::move(pending), label));
 }
 
-AssetHandle AssetLoader::InstantiateAsync(const std::string& key, const Vector3& position,
+AssetHandle AssetLoader::InstantiateAsync(std::string_view key, const Vector3& position,
                                           const Quaternion& rotation, Transform* parent)
 {
     Pending pending;
@@ -134,12 +134,9 @@ AssetHandle AssetLoader::InstantiateAsync(const std::string& key, const Vector3&
 
 bool AssetLoader::ReleaseInstance(GameObject* instance)
 {
-    if (!instance)
+    if (!instance || !instance->m_LoaderInstance)
         return false;
-    auto it = m_Instances.find(instance->id());
-    if (it == m_Instances.end())
-        return false;
-    m_Instances.erase(it);
+    instance->m_LoaderInstance = false;
     Destroy(instance);
     return true;
 }
@@ -155,7 +152,7 @@ void AssetLoader::Finish(AssetRequest& request, AsyncStatus status)
 void AssetLoader::Complete(Pending& pending)
 {
     AssetRequest& request = *pending.request;
-    auto fails = [this](const std::string& key) { return failingKeys.count(key) > 0 || !m_Entries.count(key); };
+    auto fails = [this](std::string_view key) { return failingKeys.find(key) != failingKeys.end() || !HasKey(key); };
     switch (pending.kind)
     {
     case Pending::Kind::LOAD: {
@@ -190,7 +187,7 @@ void AssetLoader::Complete(Pending& pending)
         if (templ && (!pending.hasParent || parent))
             instance = GameObject::Instantiate(*templ, pending.position, pending.rotation, parent);
         if (instance)
-            m_Instances.insert(instance->id());
+            instance->m_LoaderInstance = true;
         request.result = instance;
         Finish(request, instance ? AsyncStatus::SUCCEEDED : AsyncStatus::FAILED);
         break;
@@ -203,7 +200,9 @@ void AssetLoader::BeginFrame()
     if (m_Pending.empty())
         return;
     int frame = Time::frameCount;
-    std::vector<Pending> due;
+    // The buffer is lent out for the walk, so the frame allocates nothing.
+    std::vector<Pending> due = std::move(m_Due);
+    due.clear();
     for (auto it = m_Pending.begin(); it != m_Pending.end();)
     {
         if (it->dueFrame <= frame)
@@ -219,6 +218,8 @@ void AssetLoader::BeginFrame()
     // Callbacks may ask for more; those are due on a later frame.
     for (Pending& pending : due)
         Complete(pending);
+    due.clear();
+    m_Due = std::move(due);
 }
 
 } // namespace platform

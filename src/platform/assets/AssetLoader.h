@@ -26,27 +26,27 @@ public:
     static AssetLoader& Get();
 
     void Register(std::string key, std::vector<std::string> labels, TemplateFactory factory);
-    bool HasKey(const std::string& key) const { return m_Entries.count(key) > 0; }
-    std::vector<std::string> KeysWithLabel(const std::string& label) const;
+    bool HasKey(std::string_view key) const { return m_Entries.find(key) != m_Entries.end(); }
+    std::vector<std::string> KeysWithLabel(std::string_view label) const;
 
     // The template object (built once, inactive, outside every scene).
-    AssetHandle LoadAssetAsync(const std::string& key);
+    AssetHandle LoadAssetAsync(std::string_view key);
     // Every template with the label; perAsset runs once per asset as it arrives, with null for one
     // that failed to load.
-    AssetHandle LoadAssetsAsync(const std::string& label, std::function<void(GameObject*)> perAsset);
+    AssetHandle LoadAssetsAsync(std::string_view label, std::function<void(GameObject*)> perAsset);
     // A new instance at a world position and rotation, under parent when given.
-    AssetHandle InstantiateAsync(const std::string& key, const Vector3& position, const Quaternion& rotation,
+    AssetHandle InstantiateAsync(std::string_view key, const Vector3& position, const Quaternion& rotation,
                                  Transform* parent = nullptr);
     // Destroys an instance made by InstantiateAsync; false for anything else.
     bool ReleaseInstance(GameObject* instance);
 
     // The template at hand, built now if needed; null for an unknown key. For content and tests.
-    GameObject* GetTemplate(const std::string& key);
+    GameObject* GetTemplate(std::string_view key);
 
     // Settings for tests.
     int completionDelayFrames = 1;
     CompletionOrder order = CompletionOrder::IN_ORDER;
-    std::set<std::string> failingKeys;
+    std::set<std::string, std::less<>> failingKeys;
 
     size_t pendingCount() const { return m_Pending.size(); }
     // Completes every request that is due. The frame calls it first thing.
@@ -78,15 +78,14 @@ private:
         int dueFrame = 0;
     };
 
-    std::shared_ptr<AssetRequest> Enqueue(Pending pending, const std::string& key);
+    std::shared_ptr<AssetRequest> Enqueue(Pending pending, std::string_view key);
     void Complete(Pending& pending);
     static void Finish(AssetRequest& request, AsyncStatus status);
-    GameObject* BuildTemplate(const std::string& key);
+    GameObject* BuildTemplate(std::string_view key);
 
-    std::map<std::string, Entry> m_Entries;
+    std::map<std::string, Entry, std::less<>> m_Entries;
     std::vector<Pending> m_Pending;
-    std::set<ObjectId, bool (*)(const ObjectId&, const ObjectId&)> m_Instances{
-        [](const ObjectId& a, const ObjectId& b) { return a.slot != b.slot ? a.slot < b.slot : a.generation < b.generation; }};
+    std::vector<Pending> m_Due; // reused by every BeginFrame
 };
 
 } // namespace platform

@@ -20,7 +20,7 @@ public:
 
     GameObject& gameObject() const { return *m_GameObject; }
     Transform& transform() const;
-    const std::string& name() const;
+    const std::pmr::string& name() const;
 
     // Defined in GameObject.h: include it where this is called.
     template <typename T>

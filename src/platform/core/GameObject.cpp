@@ -6,9 +6,9 @@
 namespace platform
 {
 
-GameObject* GameObject::Create(std::string name, Transform* parent)
+GameObject* GameObject::Create(std::string_view name, Transform* parent)
 {
-    GameObject* object = World::Get().CreateObject(std::move(name));
+    GameObject* object = World::Get().CreateObject(name);
     if (parent)
         object->transform().SetParent(parent, false);
     return object;
@@ -34,9 +34,9 @@ void GameObject::SetActive(bool active)
 
 std::string GameObject::path() const
 {
-    std::string result = name;
+    std::string result(name);
     for (const Transform* t = m_Transform->parent(); t; t = t->parent())
-        result = t->gameObject().name + "/" + result;
+        result = std::string(t->gameObject().name) + "/" + result;
     return result;
 }
 

@@ -19,12 +19,12 @@ using TemplateFactory = std::function<GameObject*()>;
 class GameObject : public Object
 {
 public:
-    std::string name;
+    std::pmr::string name{&RecycledMemory()};
     int layer = 0;
 
     // Creates an active object in the current scene (or under parent). During a build scope its
     // components get their lifecycle calls only when the scope closes.
-    static GameObject* Create(std::string name, Transform* parent = nullptr);
+    static GameObject* Create(std::string_view name, Transform* parent = nullptr);
     ~GameObject() override;
 
     Transform& transform() { return *m_Transform; }
@@ -93,7 +93,7 @@ public:
         return nullptr;
     }
 
-    const std::vector<std::unique_ptr<Component>>& components() const { return m_Components; }
+    const std::pmr::vector<std::unique_ptr<Component>>& components() const { return m_Components; }
 
     // "Parent/Child/This", from the root down.
     std::string path() const;
@@ -118,15 +118,17 @@ public:
 private:
     friend class World;
     friend class Transform;
+    friend class AssetLoader;
     GameObject() = default;
     void Attach(std::unique_ptr<Component> component);
 
     Transform* m_Transform = nullptr;
-    std::vector<std::unique_ptr<Component>> m_Components;
+    std::pmr::vector<std::unique_ptr<Component>> m_Components{&RecycledMemory()};
     std::shared_ptr<const TemplateFactory> m_Factory;
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = false;
     bool m_DestroyRequested = false;
+    bool m_LoaderInstance = false; // made by the asset loader's InstantiateAsync, not yet released
     int m_Scene = 0;
     int m_WorldIndex = -1;
 };

@@ -15,13 +15,21 @@ struct Slot
 
 std::vector<Slot>& Slots()
 {
-    static std::vector<Slot> s_Slots;
+    static std::vector<Slot> s_Slots = [] {
+        std::vector<Slot> slots;
+        slots.reserve(8192); // a run's objects and components, so the table doesn't grow during one
+        return slots;
+    }();
     return s_Slots;
 }
 
 std::vector<uint32_t>& FreeSlots()
 {
-    static std::vector<uint32_t> s_Free;
+    static std::vector<uint32_t> s_Free = [] {
+        std::vector<uint32_t> free;
+        free.reserve(8192);
+        return free;
+    }();
     return s_Free;
 }
 

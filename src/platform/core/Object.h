@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/core/Recycled.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -26,6 +28,9 @@ public:
     Object& operator=(const Object&) = delete;
 
     ObjectId id() const { return m_Id; }
+
+    static void* operator new(std::size_t size) { return RecycledAllocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { RecycledFree(block, size); }
 
     // The live object with this id, or null once it has been destroyed.
     static Object* Find(ObjectId id);

@@ -3,6 +3,7 @@
 #include "platform/core/Math.h"
 
 #include <string_view>
+#include <memory_resource>
 #include <vector>
 
 namespace platform
@@ -22,7 +23,7 @@ public:
 
     int childCount() const { return static_cast<int>(m_Children.size()); }
     Transform* GetChild(int index) const;
-    const std::vector<Transform*>& children() const { return m_Children; }
+    const std::pmr::vector<Transform*>& children() const { return m_Children; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -59,7 +60,7 @@ private:
     void DetachFromParent();
 
     Transform* m_Parent = nullptr;
-    std::vector<Transform*> m_Children;
+    std::pmr::vector<Transform*> m_Children{&RecycledMemory()};
 };
 
 } // namespace platform

@@ -16,13 +16,23 @@ namespace
 World* s_World = nullptr;
 StaticReset s_Reset([] { World::Reset(); });
 
-void CollectSubtree(GameObject& object, std::vector<GameObject*>& out)
+void CollectSubtree(GameObject& object, std::pmr::vector<GameObject*>& out)
 {
     out.push_back(&object);
     for (Transform* child : object.transform().children())
         CollectSubtree(child->gameObject(), out);
 }
 } // namespace
+
+World::World()
+{
+    // Room for a busy run from the start, so these lists don't grow (and allocate) in the middle of one.
+    constexpr size_t k_Objects = 4096;
+    for (auto* list : {&m_Snapshot, &m_PendingStart, &m_StartSnapshot, &m_DestroyQueue, &m_DestroySnapshot})
+        list->reserve(k_Objects);
+    m_ObjectList.reserve(k_Objects);
+    m_Running.reserve(k_Objects);
+}
 
 World& World::Get()
 {
@@ -48,10 +58,10 @@ void World::Reset()
     s_World = nullptr;
 }
 
-GameObject* World::CreateObject(std::string name)
+GameObject* World::CreateObject(std::string_view name)
 {
     auto* object = new GameObject();
-    object->name = std::move(name);
+    object->name = name;
     object->m_Scene = currentScene;
     object->m_WorldIndex = static_cast<int>(m_ObjectList.size());
     m_ObjectList.push_back(object);
@@ -70,7 +80,7 @@ GameObject* World::CreateObject(std::string name)
 
 void World::MoveToScene(GameObject& root, int scene)
 {
-    std::vector<GameObject*> subtree;
+    std::pmr::vector<GameObject*> subtree{&RecycledMemory()};
     CollectSubtree(root, subtree);
     for (GameObject* object : subtree)
         object->m_Scene = scene;
@@ -169,7 +179,7 @@ void World::ApplyActivation(GameObject& object, bool parentActive)
         }
     }
     // By index, without a copy: a callback may reparent children, and the walk must not allocate.
-    const std::vector<Transform*>& children = object.transform().children();
+    const auto& children = object.transform().children();
     for (size_t i = 0; i < children.size(); ++i)
         ApplyActivation(children[i]->gameObject(), object.m_ActiveInHierarchy);
 }
@@ -181,7 +191,7 @@ void World::EndBuild()
     assert(m_BuildDepth > 0);
     if (--m_BuildDepth > 0)
         return;
-    std::vector<ObjectId> built;
+    std::pmr::vector<ObjectId> built{&RecycledMemory()};
     built.swap(m_Built);
     for (ObjectId id : built)
     {
@@ -315,9 +325,9 @@ void World::DestroyComponent(Component& component, bool removeFromObject)
 
 void World::DestroyObjectTree(GameObject& root)
 {
-    std::vector<GameObject*> subtree;
+    std::pmr::vector<GameObject*> subtree{&RecycledMemory()};
     CollectSubtree(root, subtree);
-    std::vector<ObjectId> ids;
+    std::pmr::vector<ObjectId> ids{&RecycledMemory()};
     for (GameObject* object : subtree)
     {
         object->m_DestroyRequested = true;

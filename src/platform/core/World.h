@@ -36,7 +36,7 @@ public:
     // Destroys every object and forgets every system: the state of a fresh process.
     static void Reset();
 
-    GameObject* CreateObject(std::string name);
+    GameObject* CreateObject(std::string_view name);
     const std::vector<GameObject*>& objects() const { return m_ObjectList; }
 
     void RequestDestroy(Object& target);
@@ -70,7 +70,7 @@ public:
     void SetBehaviourEnabled(Behaviour& behaviour, bool enabled);
 
 private:
-    World() = default;
+    World();
     void Activate(Component& component);
     void Deactivate(Component& component, bool endRoutines);
     void ApplyActivation(GameObject& object, bool parentActive);
@@ -87,7 +87,7 @@ private:
     std::vector<ObjectId> m_StartSnapshot;
     std::vector<ObjectId> m_DestroyQueue;
     std::vector<ObjectId> m_DestroySnapshot;
-    std::vector<ObjectId> m_Built;
+    std::pmr::vector<ObjectId> m_Built{&RecycledMemory()};
     std::vector<EngineSystem*> m_Systems;
     int m_BuildDepth = 0;
 };

@@ -40,6 +40,7 @@ CollisionWorld::CollisionWorld()
 {
     // Room for a run's worth of bodies and contacts up front, so steps do not grow buffers later.
     m_Slots.reserve(k_InitialCapacity);
+    m_FreeSlots.reserve(k_InitialCapacity);
     m_Broadphase.Reserve(k_InitialCapacity);
     m_Touching.reserve(k_InitialCapacity);
     m_Found.reserve(k_InitialCapacity);

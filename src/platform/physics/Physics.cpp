@@ -27,6 +27,14 @@ BodyPose PoseOf(const Transform& transform)
 }
 } // namespace
 
+PhysicsSystem::PhysicsSystem()
+{
+    // Room for a busy run, so the lists don't grow in the middle of one.
+    m_Colliders.reserve(1024);
+    m_Events.reserve(64);
+    m_QueryScratch.reserve(64);
+}
+
 PhysicsSystem& PhysicsSystem::Get()
 {
     if (!s_System)
@@ -156,8 +164,8 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
 
 void Physics::OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& out, uint32_t layerMask)
 {
-    std::vector<BodyHandle> bodies;
     PhysicsSystem& system = PhysicsSystem::Get();
+    std::vector<BodyHandle>& bodies = system.queryScratch();
     system.world().OverlapSphere(Sphere{center, radius}, layerMask, bodies);
     out.clear();
     for (BodyHandle body : bodies)

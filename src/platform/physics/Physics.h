@@ -50,6 +50,7 @@ class PhysicsSystem : public EngineSystem
 {
 public:
     static PhysicsSystem& Get();
+    PhysicsSystem();
     static void ResetForTests();
 
     CollisionWorld& world() { return m_World; }
@@ -61,6 +62,8 @@ public:
     void Sync();
     void FixedStep(float dt) override;
     static Collider* ColliderOf(uint64_t userValue);
+    // Reused by the queries that fill a list, so they allocate nothing once it has grown.
+    std::vector<BodyHandle>& queryScratch() { return m_QueryScratch; }
 
 private:
     void Dispatch(Collider& receiver, Collider& other);
@@ -69,7 +72,7 @@ private:
     std::vector<Collider*> m_Colliders;
     std::vector<Rigidbody*> m_Bodies;
     std::vector<ContactEvent> m_Events;
-    std::vector<BodyHandle> m_Scratch;
+    std::vector<BodyHandle> m_QueryScratch;
     std::vector<Component*> m_Receivers;
 };
 

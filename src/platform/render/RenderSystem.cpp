@@ -17,6 +17,14 @@ RenderSystem* s_System = nullptr;
 StaticReset s_Reset([] { RenderSystem::ResetForTests(); });
 } // namespace
 
+RenderSystem::RenderSystem()
+{
+    // Room for a busy run, so the lists don't grow in the middle of one.
+    m_Renderers.reserve(2048);
+    m_CameraComponents.reserve(8);
+    m_Particles.reserve(64);
+}
+
 RenderSystem& RenderSystem::Get()
 {
     if (!s_System)

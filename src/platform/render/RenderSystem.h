@@ -22,6 +22,7 @@ class RenderSystem : public EngineSystem
 public:
     static RenderSystem& Get();
     static void ResetForTests();
+    RenderSystem();
     // The scene-wide look (fog, light, sky) that content and the game set.
     static RenderSettings& settings() { return Get().m_Settings; }
 

@@ -2,24 +2,49 @@
 
 #include "platform/core/StaticReset.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace platform
 {
 
-std::unordered_map<std::string, float> ShaderGlobals::s_Values;
-
 namespace
 {
-StaticReset s_Reset([] { ShaderGlobals::Clear(); });
+// A handful of names: a short list searched in order, with room kept so that a name first set in the
+// middle of a run allocates nothing.
+std::vector<std::pair<std::string, float>>& Values()
+{
+    static std::vector<std::pair<std::string, float>> s_Values = [] {
+        std::vector<std::pair<std::string, float>> values;
+        values.reserve(16);
+        return values;
+    }();
+    return s_Values;
 }
 
-void ShaderGlobals::SetGlobalFloat(std::string_view name, float value) { s_Values[std::string(name)] = value; }
+StaticReset s_Reset([] { ShaderGlobals::Clear(); });
+} // namespace
+
+void ShaderGlobals::SetGlobalFloat(std::string_view name, float value)
+{
+    for (auto& [key, stored] : Values())
+        if (key == name)
+        {
+            stored = value;
+            return;
+        }
+    Values().emplace_back(std::string(name), value);
+}
 
 float ShaderGlobals::GetGlobalFloat(std::string_view name)
 {
-    auto it = s_Values.find(std::string(name));
-    return it == s_Values.end() ? 0.0f : it->second;
+    for (const auto& [key, stored] : Values())
+        if (key == name)
+            return stored;
+    return 0.0f;
 }
 
-void ShaderGlobals::Clear() { s_Values.clear(); }
+void ShaderGlobals::Clear() { Values().clear(); }
 
 } // namespace platform

@@ -1,7 +1,5 @@
 #pragma once
-#include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace platform
 {
@@ -16,9 +14,6 @@ public:
 
     static constexpr std::string_view k_CurveStrength = "_CurveStrength";
     static constexpr std::string_view k_BlinkingValue = "_BlinkingValue";
-
-private:
-    static std::unordered_map<std::string, float> s_Values;
 };
 
 } // namespace platform

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/core/Recycled.h"
+
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -40,6 +42,9 @@ public:
     {
         RoutineState* state = nullptr;
         std::coroutine_handle<> parent;
+
+        static void* operator new(std::size_t size) { return RecycledAllocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { RecycledFree(frame, size); }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -13,6 +13,9 @@ class Behaviour;
 // One running routine: its root frame, what it waits for and the behaviour that owns it.
 struct RoutineState
 {
+    static void* operator new(std::size_t size) { return RecycledAllocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { RecycledFree(block, size); }
+
     uint32_t id = 0;
     ObjectId owner;
     Behaviour* ownerBehaviour = nullptr;

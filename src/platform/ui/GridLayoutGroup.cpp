@@ -20,7 +20,7 @@ int GridLayoutGroup::Columns(int childCount, float innerWidth, float scale) cons
 
 void GridLayoutGroup::Arrange(RectTransform& self, const Rect& rect)
 {
-    const std::vector<RectTransform*>& children = LayoutChildren(self);
+    const auto& children = LayoutChildren(self);
     if (children.empty())
         return;
     Vector2 scale = self.canvasScale();

@@ -7,7 +7,7 @@ namespace platform
 
 void HorizontalOrVerticalLayoutGroup::Arrange(RectTransform& self, const Rect& rect)
 {
-    const std::vector<RectTransform*>& children = LayoutChildren(self);
+    const auto& children = LayoutChildren(self);
     if (children.empty())
         return;
     Vector2 scale = self.canvasScale();
@@ -52,7 +52,7 @@ void HorizontalOrVerticalLayoutGroup::Arrange(RectTransform& self, const Rect& r
 
 Vector2 HorizontalOrVerticalLayoutGroup::PreferredSize(const RectTransform& self, const Rect& /*rect*/)
 {
-    const std::vector<RectTransform*>& children = LayoutChildren(self);
+    const auto& children = LayoutChildren(self);
     int main = m_Vertical ? 1 : 0;
     int cross = 1 - main;
     Vector2 size{0.0f, 0.0f};

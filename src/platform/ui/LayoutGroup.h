@@ -25,11 +25,11 @@ public:
 
 protected:
     // Active children with a rect transform, in sibling order. Valid until the next call.
-    const std::vector<RectTransform*>& LayoutChildren(const RectTransform& self);
+    const std::pmr::vector<RectTransform*>& LayoutChildren(const RectTransform& self);
     static Rect Inner(const Rect& rect, const Padding& padding);
 
 private:
-    std::vector<RectTransform*> m_Children;
+    std::pmr::vector<RectTransform*> m_Children{&RecycledMemory()}; // lists grow as icons and rows come
 };
 
 } // namespace platform

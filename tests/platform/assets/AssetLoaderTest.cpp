@@ -50,7 +50,7 @@ TEST_F(AssetLoading, RequestsCompleteOnALaterFrameInTheChosenOrder)
         for (const char* key : {"a", "b", "c"})
         {
             handles.push_back(loader.LoadAssetAsync(key));
-            handles.back().Completed([&arrived](AssetRequest& r) { arrived.push_back(r.key); });
+            handles.back().Completed([&arrived](AssetRequest& r) { arrived.emplace_back(r.key); });
         }
         EXPECT_TRUE(arrived.empty()) << "nothing completes inside the call";
         Frames(1);
@@ -69,7 +69,7 @@ TEST_F(AssetLoading, FailingKeysCompleteWithNoObjectAndLabelLoadsReportThem)
     AssetHandle failed = loader.LoadAssetAsync("b");
     AssetHandle unknown = loader.InstantiateAsync("nope", Vector3(0.0f), IdentityRotation());
     std::vector<std::string> perAsset;
-    AssetHandle label = loader.LoadAssetsAsync("letters", [&](GameObject* t) { perAsset.push_back(t ? t->name : "null"); });
+    AssetHandle label = loader.LoadAssetsAsync("letters", [&](GameObject* t) { perAsset.emplace_back(t ? std::string_view(t->name) : "null"); });
     Frames(2);
     EXPECT_FALSE(failed.isDone());
     Frames(1);

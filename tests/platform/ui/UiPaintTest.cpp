@@ -17,7 +17,7 @@ class RecordingPainter : public UiPainter
 public:
     std::vector<std::string> calls;
 
-    void BeginCanvas(const Canvas& canvas) override { calls.push_back("canvas " + canvas.gameObject().name); }
+    void BeginCanvas(const Canvas& canvas) override { calls.push_back("canvas " + std::string(canvas.gameObject().name)); }
     void DrawRect(const Rect& rect, const RectStyle& style) override
     {
         calls.push_back("rect " + Str(rect) + " a=" + Num(style.fill.a) + " r=" + Num(style.cornerRadius));
