@@ -116,7 +116,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     World::Get().RefreshActivation(object);
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const
+Matrix4x4 Transform::LocalMatrix() const
 {
     // Translation, rotation and scale written straight into the matrix: no products for them.
     Matrix4x4 local = glm::mat4_cast(localRotation);
@@ -124,7 +124,43 @@ Matrix4x4 Transform::localToWorldMatrix() const
     local[1] *= localScale.y;
     local[2] *= localScale.z;
     local[3] = Vector4(localPosition, 1.0f);
-    return m_Parent ? m_Parent->localToWorldMatrix() * local : local;
+    return local;
+}
+
+Matrix4x4 Transform::localToWorldMatrix() const
+{
+    return m_Parent ? m_Parent->localToWorldMatrix() * LocalMatrix() : LocalMatrix();
+}
+
+void Transform::GetWorldFrame(Matrix4x4& matrix, Quaternion& rotation, Vector3& scale) const
+{
+    if (!m_Parent)
+    {
+        matrix = LocalMatrix();
+        rotation = localRotation;
+        scale = localScale;
+        return;
+    }
+    m_Parent->GetWorldFrame(matrix, rotation, scale);
+    matrix = matrix * LocalMatrix();
+    rotation = rotation * localRotation;
+    scale = scale * localScale;
+}
+
+void Transform::GetWorldPose(Vector3& position, Quaternion& rotation, Vector3& scale) const
+{
+    if (!m_Parent)
+    {
+        position = localPosition;
+        rotation = localRotation;
+        scale = localScale;
+        return;
+    }
+    Matrix4x4 parentMatrix;
+    m_Parent->GetWorldFrame(parentMatrix, rotation, scale);
+    position = Vector3(parentMatrix * Vector4(localPosition, 1.0f));
+    rotation = rotation * localRotation;
+    scale = scale * localScale;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }

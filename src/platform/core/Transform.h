@@ -39,6 +39,8 @@ public:
     void SetRotation(const Quaternion& worldRotation);
     void SetPositionAndRotation(const Vector3& worldPosition, const Quaternion& worldRotation);
     Vector3 lossyScale() const;
+    // position(), rotation() and lossyScale() from one walk up the parents.
+    void GetWorldPose(Vector3& position, Quaternion& rotation, Vector3& scale) const;
 
     Vector3 right() const { return rotation() * Axis::right; }
     Vector3 up() const { return rotation() * Axis::up; }
@@ -58,6 +60,8 @@ private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
+    Matrix4x4 LocalMatrix() const;
+    void GetWorldFrame(Matrix4x4& matrix, Quaternion& rotation, Vector3& scale) const;
 
     Transform* m_Parent = nullptr;
     std::pmr::vector<Transform*> m_Children{&RecycledMemory()};

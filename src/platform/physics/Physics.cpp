@@ -23,7 +23,9 @@ ObjectId Unpack(uint64_t value)
 
 BodyPose PoseOf(const Transform& transform)
 {
-    return {transform.position(), transform.rotation(), transform.lossyScale()};
+    BodyPose pose;
+    transform.GetWorldPose(pose.position, pose.rotation, pose.scale);
+    return pose;
 }
 } // namespace
 
