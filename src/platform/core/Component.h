@@ -30,9 +30,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // These three do nothing here and note it, so the world stops calling them on this component.
+    virtual void Update() { m_Without |= k_Update; }
+    virtual void FixedUpdate() { m_Without |= k_FixedUpdate; }
+    virtual void LateUpdate() { m_Without |= k_LateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -51,7 +52,10 @@ private:
     friend class GameObject;
     friend class World;
 
+    static constexpr uint8_t k_Update = 1, k_FixedUpdate = 2, k_LateUpdate = 4;
+
     GameObject* m_GameObject = nullptr;
+    uint8_t m_Without = 0; // the frame calls this component's class does not override
     bool m_Awoken = false;
     bool m_Started = false;
     bool m_Running = false; // OnEnable delivered and OnDisable not yet

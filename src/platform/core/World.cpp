@@ -221,12 +221,13 @@ void World::RunStarts()
 }
 
 template <typename Call>
-void World::ForEachRunning(Call call, bool startedOnly)
+void World::ForEachRunning(Call call, uint8_t callBit, bool startedOnly)
 {
     // Components enabled or destroyed during the walk join or leave after it.
     m_Snapshot.clear();
     for (Component* component : m_Running)
-        m_Snapshot.push_back(component->id());
+        if (!(component->m_Without & callBit))
+            m_Snapshot.push_back(component->id());
     for (ObjectId id : m_Snapshot)
     {
         auto* component = static_cast<Component*>(Object::Find(id));
@@ -238,28 +239,28 @@ void World::ForEachRunning(Call call, bool startedOnly)
 void World::RunFixedUpdate()
 {
     RunStarts();
-    ForEachRunning([](Component& c) { c.FixedUpdate(); });
+    ForEachRunning([](Component& c) { c.FixedUpdate(); }, Component::k_FixedUpdate);
 }
 
 void World::RunUpdate()
 {
     RunStarts();
-    ForEachRunning([](Component& c) { c.Update(); });
+    ForEachRunning([](Component& c) { c.Update(); }, Component::k_Update);
 }
 
 void World::RunLateUpdate()
 {
-    ForEachRunning([](Component& c) { c.LateUpdate(); });
+    ForEachRunning([](Component& c) { c.LateUpdate(); }, Component::k_LateUpdate);
 }
 
 void World::SendApplicationPause(bool paused)
 {
-    ForEachRunning([paused](Component& c) { c.OnApplicationPause(paused); }, false);
+    ForEachRunning([paused](Component& c) { c.OnApplicationPause(paused); }, 0, false);
 }
 
 void World::SendApplicationFocus(bool focused)
 {
-    ForEachRunning([focused](Component& c) { c.OnApplicationFocus(focused); }, false);
+    ForEachRunning([focused](Component& c) { c.OnApplicationFocus(focused); }, 0, false);
 }
 
 void World::RequestDestroy(Object& target)

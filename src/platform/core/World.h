@@ -78,7 +78,8 @@ private:
     void DestroyComponent(Component& component, bool removeFromObject);
     void RunStarts();
     template <typename Call>
-    void ForEachRunning(Call call, bool startedOnly = true);
+    // Skips the components whose class has no such call (callBit); 0 walks them all.
+    void ForEachRunning(Call call, uint8_t callBit, bool startedOnly = true);
 
     std::vector<GameObject*> m_ObjectList; // owned
     std::vector<Component*> m_Running;
