@@ -31,13 +31,21 @@ Routine Consumable::BaseStarted(CharacterInputController& c)
     }
     if (!ActivatedParticleReference.empty())
     {
+        // The routine runs on the controller: this power-up may end and go while its effect loads.
+        Ref<Consumable> self = this;
         AssetHandle handle = AssetLoader::Get().InstantiateAsync(ActivatedParticleReference, Vector3(0.0f), IdentityRotation());
         co_await handle;
         GameObject* effect = handle.Result();
         if (!effect)
             co_return;
-        m_ParticleSpawned = effect->GetComponent<ParticleSystem>();
-        ParticleSystem* particles = m_ParticleSpawned.Get();
+        ParticleSystem* particles = effect->GetComponent<ParticleSystem>();
+        if (Consumable* alive = self.Get())
+            alive->m_ParticleSpawned = particles;
+        else if (particles && particles->loop)
+        {
+            AssetLoader::Get().ReleaseInstance(effect); // nobody is left to end it
+            co_return;
+        }
         if (particles && !particles->loop)
             c.StartCoroutine(TimedRelease(effect, particles->duration));
         Vector3 offset = effect->transform().position();
@@ -56,6 +64,7 @@ void Consumable::Tick(CharacterInputController& /*c*/)
 
 void Consumable::Ended(CharacterInputController& c)
 {
+    m_Active = false; // also when the run cleans it up before its time
     if (ParticleSystem* particles = m_ParticleSpawned.Get(); particles && particles->loop)
         AssetLoader::Get().ReleaseInstance(&particles->gameObject());
     AudioSource* source = c.powerupSource.Get();

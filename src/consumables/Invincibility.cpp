@@ -10,7 +10,10 @@ using namespace platform;
 
 Routine Invincibility::Started(CharacterInputController& c)
 {
+    Ref<Consumable> self = this;
     co_await BaseStarted(c);
+    if (!self || !active())
+        co_return; // it ended while its effect loaded
     if (CharacterCollider* collider = c.characterCollider.Get())
         collider->StartCoroutine(collider->InvincibleTimer(duration));
 }

@@ -12,7 +12,10 @@ using namespace platform;
 
 Routine Score2Multiplier::Started(CharacterInputController& c)
 {
+    Ref<Consumable> self = this;
     co_await BaseStarted(c);
+    if (!self || !active())
+        co_return; // it ended while its effect loaded: nothing to double any more
     m_SinceStart = 0.0f;
     if (TrackManager* track = c.trackManager.Get())
         track->modifyMultiply.emplace_back(this, [](int multi) { return multi * 2; });

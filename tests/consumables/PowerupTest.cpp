@@ -6,6 +6,7 @@
 #include "game_flow/GameManager.h"
 #include "game_flow/GameState.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 #include "track/RunFixture.h"
 
 using namespace platform;
@@ -107,6 +108,27 @@ TEST_F(Powerups, ASpareLifeOrTenCoins)
     controller->inventory = held->AddComponent<ExtraLife>();
     controller->UseInventory();
     EXPECT_TRUE(controller->inventory) << "refused at full lives, kept in the inventory";
+}
+
+TEST_F(Powerups, APowerupThatGoesWhileItsEffectLoadsLeavesNothingBehind)
+{
+    StartRunning();
+    AssetLoader::Get().Register("Sparkles", {}, [] {
+        GameObject* root = GameObject::Create("Sparkles");
+        root->AddComponent<ParticleSystem>()->loop = false;
+        return root;
+    });
+    auto* life = Make<ExtraLife>(0.0f);
+    auto* doubled = Make<Score2Multiplier>(5.0f);
+    for (Consumable* kind : {static_cast<Consumable*>(life), static_cast<Consumable*>(doubled)})
+    {
+        kind->ActivatedParticleReference = "Sparkles";
+        controller->UseConsumable(kind);
+    }
+    controller->CleanConsumable(); // the run ends before the effects arrive
+    Frames(3);
+    // The spare life's routine went on after its power-up was gone (the sanitizers watch that).
+    EXPECT_TRUE(track->modifyMultiply.empty()) << "an ended double score must not start doubling";
 }
 
 TEST_F(Powerups, ThePowerupEndsReleasesAndLosesItsIconInTheFrameItRunsOut)
