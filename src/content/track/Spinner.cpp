@@ -15,7 +15,7 @@ void Spinner::Start() { m_RestHeight = transform().localPosition.y; }
 void Spinner::Update()
 {
     m_Angle = std::fmod(m_Angle + degreesPerSecond * Time::deltaTime, 360.0f);
-    transform().localRotation = Euler(0.0f, m_Angle, 0.0f);
+    transform().localRotation = AngleAxis(m_Angle, Axis::up);
     if (bobHeight > 0.0f)
         transform().localPosition.y = m_RestHeight + bobHeight * std::sin(Time::time * bobPerSecond * 6.2831853f);
 }

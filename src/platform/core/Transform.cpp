@@ -132,19 +132,53 @@ Matrix4x4 Transform::localToWorldMatrix() const
     return m_Parent ? m_Parent->localToWorldMatrix() * LocalMatrix() : LocalMatrix();
 }
 
+namespace
+{
+uint32_t s_CacheEpoch = 0; // of the open cache scope, or 0
+int s_CacheDepth = 0;
+uint32_t s_LastEpoch = 0;
+} // namespace
+
+Transform::FrameCacheScope::FrameCacheScope()
+{
+    if (s_CacheDepth++ == 0)
+    {
+        if (++s_LastEpoch == 0)
+            s_LastEpoch = 1;
+        s_CacheEpoch = s_LastEpoch;
+    }
+}
+
+Transform::FrameCacheScope::~FrameCacheScope()
+{
+    if (--s_CacheDepth == 0)
+        s_CacheEpoch = 0;
+}
+
 void Transform::GetWorldFrame(Matrix4x4& matrix, Quaternion& rotation, Vector3& scale) const
 {
+    if (s_CacheEpoch != 0 && m_CachedFrame.epoch == s_CacheEpoch)
+    {
+        matrix = m_CachedFrame.matrix;
+        rotation = m_CachedFrame.rotation;
+        scale = m_CachedFrame.scale;
+        return;
+    }
     if (!m_Parent)
     {
         matrix = LocalMatrix();
         rotation = localRotation;
         scale = localScale;
-        return;
     }
-    m_Parent->GetWorldFrame(matrix, rotation, scale);
-    matrix = matrix * LocalMatrix();
-    rotation = rotation * localRotation;
-    scale = scale * localScale;
+    else
+    {
+        m_Parent->GetWorldFrame(matrix, rotation, scale);
+        matrix = matrix * LocalMatrix();
+        rotation = rotation * localRotation;
+        scale = scale * localScale;
+    }
+    if (s_CacheEpoch != 0)
+        m_CachedFrame = {s_CacheEpoch, matrix, rotation, scale};
 }
 
 void Transform::GetWorldPose(Vector3& position, Quaternion& rotation, Vector3& scale) const

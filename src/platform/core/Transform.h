@@ -42,6 +42,17 @@ public:
     // position(), rotation() and lossyScale() from one walk up the parents.
     void GetWorldPose(Vector3& position, Quaternion& rotation, Vector3& scale) const;
 
+    // While one is open, GetWorldPose works out each parent's world frame once and reuses it: for a
+    // walk over many transforms during which none of them moves (the physics sync).
+    class FrameCacheScope
+    {
+    public:
+        FrameCacheScope();
+        ~FrameCacheScope();
+        FrameCacheScope(const FrameCacheScope&) = delete;
+        FrameCacheScope& operator=(const FrameCacheScope&) = delete;
+    };
+
     Vector3 right() const { return rotation() * Axis::right; }
     Vector3 up() const { return rotation() * Axis::up; }
     Vector3 forward() const { return rotation() * Axis::forward; }
@@ -63,6 +74,14 @@ private:
     Matrix4x4 LocalMatrix() const;
     void GetWorldFrame(Matrix4x4& matrix, Quaternion& rotation, Vector3& scale) const;
 
+    struct CachedFrame
+    {
+        uint32_t epoch = 0; // the cache scope it was worked out in; 0 never matches an open one
+        Matrix4x4 matrix;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    mutable CachedFrame m_CachedFrame;
     Transform* m_Parent = nullptr;
     std::pmr::vector<Transform*> m_Children{&RecycledMemory()};
 };

@@ -97,6 +97,8 @@ void PhysicsSystem::RemoveBody(Rigidbody& body)
 
 void PhysicsSystem::Sync()
 {
+    // Nothing moves during the copy, so colliders under one parent share its world frame.
+    Transform::FrameCacheScope cache;
     for (Collider* collider : m_Colliders)
     {
         BodyHandle body = collider->m_Body;

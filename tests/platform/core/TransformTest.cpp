@@ -78,3 +78,36 @@ TEST_F(TransformTest, SiblingOrderAndPaths)
     root.SetParent(&c); // a cycle is refused
     EXPECT_EQ(root.parent(), nullptr);
 }
+
+TEST_F(TransformTest, WorldPoseMatchesThePartsAndTheCacheNeverOutlivesItsScope)
+{
+    Transform& root = GameObject::Create("Root")->transform();
+    root.localPosition = Vector3(5, 0, 2);
+    root.localRotation = Euler(0, 30, 0);
+    root.localScale = Vector3(-1, 1, 1); // a mirrored segment
+    Transform& middle = GameObject::Create("Middle", &root)->transform();
+    middle.localPosition = Vector3(1, 0, 4);
+    middle.localRotation = Euler(10, 0, 0);
+    Transform& leaf = GameObject::Create("Leaf", &middle)->transform();
+    leaf.localPosition = Vector3(0, 1, 1);
+    leaf.localScale = Vector3(2);
+
+    auto expectPoseOfParts = [&] {
+        Vector3 position, scale;
+        Quaternion rotation;
+        leaf.GetWorldPose(position, rotation, scale);
+        EXPECT_EQ(position, leaf.position());
+        EXPECT_EQ(rotation, leaf.rotation());
+        EXPECT_EQ(scale, leaf.lossyScale());
+    };
+    expectPoseOfParts();
+    {
+        Transform::FrameCacheScope cache;
+        expectPoseOfParts();
+        expectPoseOfParts(); // from the cached parents
+    }
+    root.localPosition = Vector3(-3, 2, 0);
+    middle.localRotation = Euler(0, 0, 45);
+    Transform::FrameCacheScope next;
+    expectPoseOfParts(); // parents moved between scopes: nothing stale is reused
+}
