@@ -32,6 +32,7 @@ struct Blocker
     std::array<bool, 3> lanes{};
     float bottom = 0.0f, top = 0.0f;
     std::string name;
+    bool moving = false; // a missile, met where it will have rolled to
 };
 
 constexpr float k_HalfWidth = 0.3f; // half the runner's box across the track
@@ -88,6 +89,7 @@ protected:
         std::vector<Blocker> blockers;
         std::vector<BoxCollider*> boxes;
         float start = 0.0f;
+        float previousStart = 0.0f; // where the runner is when a missile of this segment sets off
         std::vector<PathSample> path;
         for (const Ref<TrackSegment>& ref : track->segments())
         {
@@ -103,7 +105,8 @@ protected:
             }
             for (BoxCollider* box : boxes)
                 if (box->gameObject().layer == 9 && box->isActiveAndEnabled())
-                    blockers.push_back(Measure(path, *box, start));
+                    blockers.push_back(Measure(path, *box, start, previousStart));
+            previousStart = start;
             start += segment.worldLength();
         }
         length = start;
@@ -122,8 +125,11 @@ protected:
         Quaternion rotation = IdentityRotation();
     };
 
-    // A box's extent measured against the nearest stretch of its segment's path.
-    static Blocker Measure(const std::vector<PathSample>& path, BoxCollider& box, float segmentStart)
+    // A box's extent measured against the nearest stretch of its segment's path. A missile sets off
+    // towards the runner once the runner enters the segment before its own (at launchAt), so it is
+    // met where the runner, closing in at their two speeds, would meet it; its extent shrinks the same
+    // way, which with the runner's own depth added in full errs on the strict side.
+    static Blocker Measure(const std::vector<PathSample>& path, BoxCollider& box, float segmentStart, float launchAt)
     {
         Blocker blocker;
         blocker.name = box.gameObject().name;
@@ -151,6 +157,13 @@ protected:
         }
         blocker.from = segmentStart + along + low.z;
         blocker.to = segmentStart + along + high.z;
+        if (box.gameObject().GetComponentInParent<Missile>())
+        {
+            blocker.moving = true;
+            float closing = RunTuning::maxSpeed / (RunTuning::maxSpeed + Missile::k_Speed);
+            blocker.from = launchAt + (blocker.from - launchAt) * closing;
+            blocker.to = launchAt + (blocker.to - launchAt) * closing;
+        }
         blocker.bottom = low.y;
         blocker.top = high.y;
         // A patrol sweeps across every lane.
@@ -225,6 +238,7 @@ TEST_F(Fairness, TenThousandSegmentsCanAllBePassedAtTopSpeed)
 #endif
     constexpr int k_SegmentsPerSeed = 250;
     int segments = 0;
+    int missiles = 0;
     for (uint32_t seed = 1; seed <= k_Seeds; ++seed)
     {
         std::string theme = seed % 2 ? "Day" : "Night";
@@ -233,6 +247,7 @@ TEST_F(Fairness, TenThousandSegmentsCanAllBePassedAtTopSpeed)
         segments += k_SegmentsPerSeed;
         ASSERT_GT(length, 1000.0f) << "seed " << seed;
         ASSERT_GT(blockers.size(), 100u) << "seed " << seed << ": the track carries its obstacles";
+        missiles += static_cast<int>(std::count_if(blockers.begin(), blockers.end(), [](const Blocker& b) { return b.moving; }));
         float stuck = FindWayThrough(blockers, length);
         if (stuck >= 0.0f)
         {
@@ -245,4 +260,5 @@ TEST_F(Fairness, TenThousandSegmentsCanAllBePassedAtTopSpeed)
         }
     }
     EXPECT_EQ(segments, k_Seeds * k_SegmentsPerSeed);
+    EXPECT_GT(missiles, 0) << "the tracks carry missiles, met on the move";
 }
