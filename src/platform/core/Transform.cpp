@@ -9,6 +9,13 @@
 namespace platform
 {
 
+namespace
+{
+uint32_t s_CacheEpoch = 0; // of the open cache scope, or 0
+int s_CacheDepth = 0;
+uint32_t s_LastEpoch = 0;
+} // namespace
+
 Transform* Transform::GetChild(int index) const
 {
     if (index < 0 || index >= childCount())
@@ -129,15 +136,16 @@ Matrix4x4 Transform::LocalMatrix() const
 
 Matrix4x4 Transform::localToWorldMatrix() const
 {
+    if (s_CacheEpoch != 0)
+    {
+        Matrix4x4 matrix;
+        Quaternion rotation;
+        Vector3 scale;
+        GetWorldFrame(matrix, rotation, scale);
+        return matrix;
+    }
     return m_Parent ? m_Parent->localToWorldMatrix() * LocalMatrix() : LocalMatrix();
 }
-
-namespace
-{
-uint32_t s_CacheEpoch = 0; // of the open cache scope, or 0
-int s_CacheDepth = 0;
-uint32_t s_LastEpoch = 0;
-} // namespace
 
 Transform::FrameCacheScope::FrameCacheScope()
 {

@@ -47,6 +47,13 @@ std::string FontAtlas::DefaultFontPath(FontStyle style)
 std::u32string FontAtlas::DecodeUtf8(std::string_view s)
 {
     std::u32string out;
+    DecodeUtf8(s, out);
+    return out;
+}
+
+void FontAtlas::DecodeUtf8(std::string_view s, std::u32string& out)
+{
+    out.clear();
     out.reserve(s.size());
     size_t i = 0;
     while (i < s.size())
@@ -82,7 +89,6 @@ std::u32string FontAtlas::DecodeUtf8(std::string_view s)
         out.push_back(cp);
         i += static_cast<size_t>(extra) + 1;
     }
-    return out;
 }
 
 bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath)
@@ -210,16 +216,28 @@ float FontAtlas::Ascent(float size, FontStyle style) const
 TextLayout FontAtlas::Layout(std::string_view utf8, float size, FontStyle style, float maxWidth) const
 {
     TextLayout layout;
+    Layout(utf8, size, style, maxWidth, layout);
+    return layout;
+}
+
+void FontAtlas::Layout(std::string_view utf8, float size, FontStyle style, float maxWidth, TextLayout& layout) const
+{
+    layout.glyphs.clear();
+    layout.lines.clear();
+    layout.width = 0;
+    layout.height = 0;
     const Face& face = m_Faces[style == FontStyle::BOLD ? 1 : 0];
     float scale = size / k_BakeSize;
     layout.lineHeight = LineHeight(size, style);
     if (!face.loaded)
-        return layout;
-    std::u32string text = DecodeUtf8(utf8);
+        return;
+    std::u32string& text = m_Text;
+    DecodeUtf8(utf8, text);
     float ascent = face.ascent * scale;
 
     // Pen advances per codepoint, kerning included, so breaking only needs sums.
-    std::vector<float> advance(text.size(), 0.0f);
+    std::vector<float>& advance = m_Advance;
+    advance.assign(text.size(), 0.0f);
     for (size_t i = 0; i < text.size(); ++i)
     {
         if (text[i] == '\n')
@@ -294,12 +312,12 @@ TextLayout FontAtlas::Layout(std::string_view utf8, float size, FontStyle style,
             ++lineStart;
     }
     layout.height = layout.lineHeight * float(layout.lines.size());
-    return layout;
 }
 
 float FontAtlas::MeasureWidth(std::string_view utf8, float size, FontStyle style) const
 {
-    return Layout(utf8, size, style, 0.0f).width;
+    Layout(utf8, size, style, 0.0f, m_Measured);
+    return m_Measured.width;
 }
 
 } // namespace platform

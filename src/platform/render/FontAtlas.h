@@ -64,6 +64,8 @@ public:
 
     // maxWidth <= 0 means no wrapping; '\n' always breaks. Words longer than a line are split.
     TextLayout Layout(std::string_view utf8, float size, FontStyle style, float maxWidth = 0) const;
+    // The same into `out`, reusing its lists: for text laid out every frame. Main thread only.
+    void Layout(std::string_view utf8, float size, FontStyle style, float maxWidth, TextLayout& out) const;
     float MeasureWidth(std::string_view utf8, float size, FontStyle style) const;
     float LineHeight(float size, FontStyle style) const;
     float Ascent(float size, FontStyle style) const;
@@ -78,6 +80,7 @@ public:
 
     // Invalid or truncated sequences become U+FFFD, one per bad byte.
     static std::u32string DecodeUtf8(std::string_view utf8);
+    static void DecodeUtf8(std::string_view utf8, std::u32string& out);
 
     static constexpr float k_BakeSize = 40.0f;
 
@@ -94,6 +97,10 @@ private:
     float Kerning(const Face& face, uint32_t left, uint32_t right) const;
 
     Face m_Faces[2];
+    // Scratch for Layout and MeasureWidth, kept so that per-frame text allocates nothing.
+    mutable std::u32string m_Text;
+    mutable std::vector<float> m_Advance;
+    mutable TextLayout m_Measured;
     std::vector<uint8_t> m_Pixels;
     int m_Width = 0;
     int m_Height = 0;

@@ -22,6 +22,7 @@ RenderSystem::RenderSystem()
     // Room for a busy run, so the lists don't grow in the middle of one.
     m_Renderers.reserve(2048);
     m_CameraComponents.reserve(8);
+    m_OrderedCameras.reserve(8);
     m_Particles.reserve(64);
 }
 
@@ -67,11 +68,17 @@ void RenderSystem::Remove(ParticleSystem& particles) { RemoveFrom(m_Particles, p
 void RenderSystem::Collect()
 {
     m_Cameras.clear();
-    std::vector<Camera*> ordered = m_CameraComponents;
-    std::stable_sort(ordered.begin(), ordered.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // A handful of cameras: an insertion sort keeps equal depths in list order without a buffer.
+    std::vector<Camera*>& ordered = m_OrderedCameras;
+    ordered.assign(m_CameraComponents.begin(), m_CameraComponents.end());
+    for (size_t i = 1; i < ordered.size(); ++i)
+        for (size_t j = i; j > 0 && ordered[j - 1]->depth > ordered[j]->depth; --j)
+            std::swap(ordered[j - 1], ordered[j]);
     for (Camera* camera : ordered)
         m_Cameras.push_back(camera->ToRenderCamera());
 
+    // Nothing moves while the draw list is filled, so renderers under one parent share its frame.
+    Transform::FrameCacheScope cache;
     m_Scene.Clear();
     for (MeshRenderer* renderer : m_Renderers)
         if (renderer->mesh && renderer->material)

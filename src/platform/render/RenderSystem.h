@@ -54,6 +54,7 @@ private:
     RenderSettings m_Settings;
     std::vector<MeshRenderer*> m_Renderers;
     std::vector<Camera*> m_CameraComponents;
+    std::vector<Camera*> m_OrderedCameras; // reused by every Collect
     std::vector<ParticleSystem*> m_Particles;
     std::vector<RenderCamera> m_Cameras;
     DrawList m_Scene;

@@ -109,7 +109,8 @@ glm::vec2 UiDrawList::AddText(std::string_view utf8, const UiRect& rect, const T
 {
     if (!m_Fonts || !m_Fonts->isLoaded())
         return glm::vec2(0.0f);
-    TextLayout layout = m_Fonts->Layout(utf8, style.size, style.font, style.wrap ? rect.width : 0.0f);
+    TextLayout& layout = m_Layout;
+    m_Fonts->Layout(utf8, style.size, style.font, style.wrap ? rect.width : 0.0f, layout);
     if (style.clipToRect)
         PushClip(rect);
     if (style.shadow.a > 0)

@@ -126,6 +126,7 @@ private:
     std::vector<uint32_t> m_Indices;
     std::vector<UiRect> m_Clips;
     std::unordered_set<std::string> m_WarnedIcons;
+    TextLayout m_Layout; // reused by every AddText
 };
 
 } // namespace platform

@@ -229,7 +229,24 @@ struct GlRenderer::Batch
     bool billboard = false;
 };
 
-GlRenderer::GlRenderer() = default;
+// The lists a scene draw plans with, kept between frames so that drawing allocates nothing.
+struct GlRenderer::FrameScratch
+{
+    struct Visible
+    {
+        const DrawItem* item;
+        GpuMesh* mesh;
+        float distance;
+    };
+    std::vector<glm::mat4> instances;
+    std::vector<SceneVertex> merged;
+    std::vector<uint32_t> mergedIndices;
+    std::vector<Batch> batches;
+    std::vector<Visible> opaque, transparent;
+    std::vector<const Billboard*> boards;
+};
+
+GlRenderer::GlRenderer() : m_Scratch(std::make_unique<FrameScratch>()) {}
 GlRenderer::~GlRenderer() { Shutdown(); }
 
 bool GlRenderer::Init(const FontAtlas* fonts, const IconAtlas* icons)
@@ -456,17 +473,15 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
                    settings.bendSidewaysRatio};
 
     // Plan every batch first so each buffer is uploaded once.
-    std::vector<glm::mat4> instances{glm::mat4(1.0f)}; // instance 0 serves the merged ranges
-    std::vector<SceneVertex> merged;
-    std::vector<uint32_t> mergedIndices;
-    std::vector<Batch> batches;
-    struct Visible
-    {
-        const DrawItem* item;
-        GpuMesh* mesh;
-        float distance;
-    };
-    std::vector<Visible> opaque, transparent;
+    using Visible = FrameScratch::Visible;
+    auto& [instances, merged, mergedIndices, batches, opaque, transparent, boards] = *m_Scratch;
+    instances.assign(1, glm::mat4(1.0f)); // instance 0 serves the merged ranges
+    merged.clear();
+    mergedIndices.clear();
+    batches.clear();
+    opaque.clear();
+    transparent.clear();
+    boards.clear();
     for (const DrawItem& item : list.items())
     {
         if (!(item.layerBit & camera.cullingMask))
@@ -544,14 +559,17 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
     }
 
     // Billboards: one merged range per material, each sorted back to front.
-    std::vector<const Billboard*> boards;
     for (const Billboard& b : list.billboards())
         if ((b.layerBit & camera.cullingMask) && b.material)
             boards.push_back(&b);
-    std::stable_sort(boards.begin(), boards.end(), [&](const Billboard* a, const Billboard* b) {
+    // Ties keep the list's order (the pointers' order), as a stable sort would, without its buffer.
+    std::sort(boards.begin(), boards.end(), [&](const Billboard* a, const Billboard* b) {
         if (a->material != b->material)
             return a->material < b->material;
-        return glm::dot(a->position - camera.position, forward) > glm::dot(b->position - camera.position, forward);
+        float da = glm::dot(a->position - camera.position, forward), db = glm::dot(b->position - camera.position, forward);
+        if (da != db)
+            return da > db;
+        return a < b;
     });
     glm::vec3 right = glm::vec3(view[0][0], view[1][0], view[2][0]);
     glm::vec3 up = glm::vec3(view[0][1], view[1][1], view[2][1]);

@@ -59,6 +59,7 @@ private:
     struct GpuMesh;
     struct GpuTexture;
     struct Batch;
+    struct FrameScratch;
     GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh);
     unsigned TextureFor(const std::shared_ptr<const Texture>& texture);
     void BindMaterial(const Material& material, const RenderSettings& settings, bool sky);
@@ -68,6 +69,7 @@ private:
     GlShader m_UiShader;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> m_Meshes;
     std::unordered_map<const Texture*, std::unique_ptr<GpuTexture>> m_Textures;
+    std::unique_ptr<FrameScratch> m_Scratch;
     unsigned m_InstanceBuffer = 0;
     unsigned m_MergedVao = 0, m_MergedVbo = 0, m_MergedIbo = 0;
     unsigned m_UiVao = 0, m_UiVbo = 0, m_UiIbo = 0;
