@@ -155,6 +155,7 @@ TEST_F(TrackContent, EverySegmentHasAStraightCentredPathThatChainsAndValidObstac
         ASSERT_GE(path.childCount(), 2);
         EXPECT_EQ(path.localPosition, Vector3(0.0f));
         float previousYaw = 0.0f;
+        bool bends = false;
         for (int i = 0; i < path.childCount(); ++i)
         {
             const Transform& point = *path.GetChild(i);
@@ -172,6 +173,7 @@ TEST_F(TrackContent, EverySegmentHasAStraightCentredPathThatChainsAndValidObstac
             }
             EXPECT_LE(std::abs(yaw - previousYaw), 3.0f) << "point " << i;
             previousYaw = yaw;
+            bends |= std::abs(yaw) > 1e-4f;
         }
 
         // Measured as the track measures it, on an instance.
@@ -201,6 +203,8 @@ TEST_F(TrackContent, EverySegmentHasAStraightCentredPathThatChainsAndValidObstac
             EXPECT_NE(obstacle->GetComponent<Obstacle>(), nullptr) << obstacleKey;
             EXPECT_EQ(obstacle->layer, k_ObstacleLayer) << obstacleKey;
             EXPECT_NE(TriggerBox(*obstacle), nullptr) << obstacleKey;
+            // A missile rolls straight ahead from where it stands: on a bend it would cut across the lanes.
+            EXPECT_FALSE(bends && obstacle->GetComponent<Missile>()) << obstacleKey << " on a bend";
         }
     }
 }

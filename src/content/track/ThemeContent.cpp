@@ -46,8 +46,8 @@ const std::vector<ZoneSheet>& BuildDayZones()
         {800,
          {
              {"DayHighStreet", 30.0f, 0.0f, Scenery::HIGH_STREET, {0.2f, 0.5f, 0.8f}, {K::k_Barricade, K::k_HighBar, K::k_LowBarrier}},
-             {"DayHighStreetBendRight", 27.5f, 10.0f, Scenery::HIGH_STREET, {0.3f, 0.75f}, {K::k_Barricade, K::k_FishTin}},
-             {"DayHighStreetBendLeft", 27.5f, -10.0f, Scenery::HIGH_STREET, {0.3f, 0.75f}, {K::k_Barricade, K::k_FishTin}},
+             {"DayHighStreetBendRight", 27.5f, 10.0f, Scenery::HIGH_STREET, {0.3f, 0.75f}, {K::k_Barricade, K::k_LowBarrier}},
+             {"DayHighStreetBendLeft", 27.5f, -10.0f, Scenery::HIGH_STREET, {0.3f, 0.75f}, {K::k_Barricade, K::k_LowBarrier}},
              {"DayHighStreetTins", 22.5f, 0.0f, Scenery::HIGH_STREET, {0.35f, 0.8f}, {K::k_FishTin, K::k_Barricade}},
              {"DayParkDogWalk", 20.0f, 0.0f, Scenery::PARK, {0.5f}, {K::k_PatrolDog}},
          }},
