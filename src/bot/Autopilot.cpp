@@ -165,17 +165,21 @@ void Autopilot::DriveRun(TrackManager& track, CharacterInputController& runner)
             threat.far *= scale;
         }
 
-    // Per lane, how far it stays free of anything that must be dodged.
-    std::array<float, 3> clear{};
+    // Per lane, how far it stays free of anything that must be dodged (clear), and of anything at
+    // all (open): a jump or a slide costs time in the air or on the ground that a lane change does not.
+    std::array<float, 3> clear{}, open{};
     for (int lane = 0; lane < 3; ++lane)
     {
         clear[static_cast<size_t>(lane)] = horizon + 100.0f;
+        open[static_cast<size_t>(lane)] = horizon + 100.0f;
         for (const Threat& threat : threats)
-            if (threat.lanes[static_cast<size_t>(lane)] && threat.pass == Pass::DODGE && threat.far > -0.4f)
-            {
-                clear[static_cast<size_t>(lane)] = threat.near;
-                break;
-            }
+        {
+            if (!threat.lanes[static_cast<size_t>(lane)] || threat.far <= -0.4f)
+                continue;
+            float& bound = threat.pass == Pass::DODGE ? clear[static_cast<size_t>(lane)] : open[static_cast<size_t>(lane)];
+            bound = std::min(bound, threat.near);
+        }
+        open[static_cast<size_t>(lane)] = std::min(open[static_cast<size_t>(lane)], clear[static_cast<size_t>(lane)]);
     }
 
     int lane = runner.currentLane();
@@ -195,6 +199,22 @@ void Autopilot::DriveRun(TrackManager& track, CharacterInputController& runner)
             if (reachable > best + 0.5f && clear[static_cast<size_t>(between)] > 1.2f)
                 target = candidate;
         }
+    // Nothing to dodge, but something to jump or slide: a lane that is open for longer, and as
+    // clear, is the easier way (lanes change in the air too). Two lanes over, the one between must
+    // stay open while the runner crosses it.
+    if (target == lane && open[static_cast<size_t>(lane)] < horizon && !runner.isSliding())
+        for (int step : {-1, 1, -2, 2})
+        {
+            int candidate = lane + step;
+            if (candidate < 0 || candidate > 2)
+                continue;
+            size_t c = static_cast<size_t>(candidate);
+            size_t between = static_cast<size_t>(lane + (step > 0 ? 1 : -1));
+            bool crossable = std::abs(step) == 1 || (open[between] > 4.0f && clear[between] >= stay);
+            if (crossable && open[c] > open[static_cast<size_t>(lane)] + 4.0f && open[c] > 3.0f && clear[c] >= stay &&
+                (target == lane || open[c] > open[static_cast<size_t>(target)]))
+                target = candidate;
+        }
     if (target != lane && m_SwipeCooldown == 0 && !Input::swipeBusy())
     {
         Input::Swipe(target < lane ? SwipeDirection::LEFT : SwipeDirection::RIGHT);
@@ -209,15 +229,22 @@ void Autopilot::DriveRun(TrackManager& track, CharacterInputController& runner)
     float slideSpan = runner.slideLength * (1.0f + ratio);
     float latency = speed * 3.0f / 30.0f;
     constexpr float k_HalfDepth = 0.3f;
-    for (const Threat& threat : threats)
+    for (size_t i = 0; i < threats.size(); ++i)
     {
+        const Threat& threat = threats[i];
         if (!threat.lanes[static_cast<size_t>(lane)] || threat.far < -0.4f || threat.pass == Pass::DODGE)
             continue;
         if (threat.pass == Pass::JUMP && !runner.isJumping())
         {
             // Take off early enough that the obstacle passes under the far part of the arc: the
-            // runner lands soon after it, with room for whatever comes next.
-            float takeoff = k_HalfDepth + latency + 0.6f * jumpSpan;
+            // runner lands soon after it, with room for whatever comes next. When another jump
+            // follows within a jump's length, earlier still, or the landing comes too late for it.
+            bool chained = false;
+            for (size_t k = i + 1; k < threats.size(); ++k)
+                if (threats[k].lanes[static_cast<size_t>(lane)] && threats[k].pass == Pass::JUMP &&
+                    threats[k].near > threat.far + 0.5f && threats[k].near < threat.far + jumpSpan + 2.0f)
+                    chained = true;
+            float takeoff = k_HalfDepth + latency + (chained ? 0.72f : 0.6f) * jumpSpan;
             if (threat.near <= takeoff && m_SwipeCooldown == 0 && !Input::swipeBusy())
             {
                 Input::Swipe(SwipeDirection::UP);
