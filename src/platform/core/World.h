@@ -77,8 +77,8 @@ private:
     void DestroyObjectTree(GameObject& object);
     void DestroyComponent(Component& component, bool removeFromObject);
     void RunStarts();
-    template <typename Call>
     // Skips the components whose class has no such call (callBit); 0 walks them all.
+    template <typename Call>
     void ForEachRunning(Call call, uint8_t callBit, bool startedOnly = true);
 
     std::vector<GameObject*> m_ObjectList; // owned

@@ -208,3 +208,28 @@ TEST_F(ObjectLifecycle, PauseAndFocusReachRunningBehavioursOnly)
     EXPECT_EQ(awake->heard, (std::vector<std::string>{"blur", "paused", "resumed"}));
     EXPECT_TRUE(asleep->heard.empty());
 }
+
+namespace
+{
+// Overrides one per-frame call only; the world leaves it out of the others after one empty call.
+class LateOnly : public Behaviour
+{
+public:
+    void LateUpdate() override { g_Calls.push_back("late"); }
+};
+
+// Inherits its Update from Recorder: inherited overrides count as overrides.
+class InheritsUpdate : public Recorder
+{
+};
+} // namespace
+
+TEST_F(ObjectLifecycle, EachFrameCallStillReachesEveryClassThatHasIt)
+{
+    GameObject::Create("Late")->AddComponent<LateOnly>();
+    GameObject::Create("Heir")->AddComponent<InheritsUpdate>()->tag = "heir";
+    Frames(4);
+    EXPECT_EQ(Count("late"), 4) << "left out of Update and FixedUpdate, never out of LateUpdate";
+    EXPECT_EQ(Count("heir.Update"), 4);
+    EXPECT_EQ(Count("heir.LateUpdate"), 4);
+}
