@@ -49,6 +49,16 @@ void Autopilot::CollectObstacleBoxes(const Transform& root, const Transform* ski
     }
 }
 
+bool Autopilot::Followed(const std::vector<Threat>& threats, size_t index, int lane, Pass pass, float span)
+{
+    const Threat& threat = threats[index];
+    for (size_t k = index + 1; k < threats.size(); ++k)
+        if (threats[k].lanes[static_cast<size_t>(lane)] && threats[k].pass == pass && threats[k].near > threat.far + 0.5f &&
+            threats[k].near < threat.far + span + 2.0f)
+            return true;
+    return false;
+}
+
 bool Autopilot::Tap(const char* name)
 {
     if (Time::realtimeSinceStartup < m_NextTap)
@@ -239,11 +249,7 @@ void Autopilot::DriveRun(TrackManager& track, CharacterInputController& runner)
             // Take off early enough that the obstacle passes under the far part of the arc: the
             // runner lands soon after it, with room for whatever comes next. When another jump
             // follows within a jump's length, earlier still, or the landing comes too late for it.
-            bool chained = false;
-            for (size_t k = i + 1; k < threats.size(); ++k)
-                if (threats[k].lanes[static_cast<size_t>(lane)] && threats[k].pass == Pass::JUMP &&
-                    threats[k].near > threat.far + 0.5f && threats[k].near < threat.far + jumpSpan + 2.0f)
-                    chained = true;
+            bool chained = Followed(threats, i, lane, Pass::JUMP, jumpSpan);
             float takeoff = k_HalfDepth + latency + (chained ? 0.72f : 0.6f) * jumpSpan;
             if (threat.near <= takeoff && m_SwipeCooldown == 0 && !Input::swipeBusy())
             {
@@ -253,7 +259,10 @@ void Autopilot::DriveRun(TrackManager& track, CharacterInputController& runner)
         }
         else if (threat.pass == Pass::SLIDE && !runner.isSliding())
         {
-            if (threat.near <= k_HalfDepth + latency + 1.0f && threat.far + k_HalfDepth < slideSpan - latency &&
+            // A slide cannot be stretched: when another bar follows close, go down early so this
+            // slide ends in time to start the next before it.
+            float lead = Followed(threats, i, lane, Pass::SLIDE, slideSpan) ? 0.6f * slideSpan : 1.0f;
+            if (threat.near <= k_HalfDepth + latency + lead && threat.far + k_HalfDepth < slideSpan - latency &&
                 m_SwipeCooldown == 0 && !Input::swipeBusy())
             {
                 Input::Swipe(SwipeDirection::DOWN);

@@ -49,6 +49,8 @@ public:
                           std::vector<Threat>& out, std::vector<platform::BoxCollider*>& scratch);
 
 private:
+    // Whether another threat of that pass comes in the lane within span after threats[index].
+    static bool Followed(const std::vector<Threat>& threats, size_t index, int lane, Pass pass, float span);
     static void CollectObstacleBoxes(const platform::Transform& root, const platform::Transform* skip,
                                      std::vector<platform::BoxCollider*>& out);
     void DriveMenus();
