@@ -24,7 +24,7 @@ constexpr float k_FrameTime = 1.0f / 30.0f;
 constexpr int k_MaxFramesToTopSpeed = 30 * 120;
 } // namespace
 
-bool StartTopSpeedRun(const std::string& dataDir, int seed, float secondsAtTopSpeed)
+void StartHeadlessGame(const std::string& dataDir, int seed, bool withAutopilot)
 {
     platform::StaticReset::RunAll();
     platform::Log::SetEcho(false);
@@ -36,8 +36,14 @@ bool StartTopSpeedRun(const std::string& dataDir, int seed, float secondsAtTopSp
     platform::EventSystem::InstallScriptActions();
     platform::Options options;
     options.headless = true;
+    options.bot = withAutopilot;
     RegisterContent(options);
     platform::SceneManager::Get().LoadSceneNow("main");
+}
+
+bool StartTopSpeedRun(const std::string& dataDir, int seed, float secondsAtTopSpeed)
+{
+    StartHeadlessGame(dataDir, seed, false);
     for (int frame = 0; frame < k_MaxFramesToTopSpeed; ++frame)
     {
         if (frame == 5)

@@ -4,7 +4,11 @@
 namespace game
 {
 
-// A run for measurements: the whole game headless, a run started from the loadout's button with an
+// The whole game headless on the runner's scene, as the app starts it for a seed: for measurements
+// and for tests that play it through. With the autopilot when asked.
+void StartHeadlessGame(const std::string& dataDir, int seed, bool withAutopilot);
+
+// A run for measurements: the game headless, a run started from the loadout's button with an
 // invincible runner (nobody steers), taken to top speed and kept there for secondsAtTopSpeed, so the
 // run is well under way. Frames then go on with platform::RunFrame. False when top speed was never
 // reached.

@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-// Ten minutes of the autopilot playing headless: runs after runs with no error, and long ones.
+// Ten minutes of the autopilot playing headless: no error, and long runs. (Its way through the screens
+// between runs is tested where it plays blind, in AutopilotFlowTest.)
 TEST(AutopilotSoak, TenMinutesOfPlayWithoutErrorsAndLongRuns)
 {
 #if defined(FISHBONE_SANITIZED)
