@@ -13,23 +13,26 @@ struct Slot
     uint32_t generation = 1;
 };
 
+// Room for a run's objects and components, so the tables don't grow during one.
+constexpr size_t k_SlotRoom = 8192;
+
+template <typename T>
+std::vector<T> WithRoom()
+{
+    std::vector<T> list;
+    list.reserve(k_SlotRoom);
+    return list;
+}
+
 std::vector<Slot>& Slots()
 {
-    static std::vector<Slot> s_Slots = [] {
-        std::vector<Slot> slots;
-        slots.reserve(8192); // a run's objects and components, so the table doesn't grow during one
-        return slots;
-    }();
+    static std::vector<Slot> s_Slots = WithRoom<Slot>();
     return s_Slots;
 }
 
 std::vector<uint32_t>& FreeSlots()
 {
-    static std::vector<uint32_t> s_Free = [] {
-        std::vector<uint32_t> free;
-        free.reserve(8192);
-        return free;
-    }();
+    static std::vector<uint32_t> s_Free = WithRoom<uint32_t>();
     return s_Free;
 }
 

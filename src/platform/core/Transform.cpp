@@ -136,15 +136,11 @@ Matrix4x4 Transform::LocalMatrix() const
 
 Matrix4x4 Transform::localToWorldMatrix() const
 {
-    if (s_CacheEpoch != 0)
-    {
-        Matrix4x4 matrix;
-        Quaternion rotation;
-        Vector3 scale;
-        GetWorldFrame(matrix, rotation, scale);
-        return matrix;
-    }
-    return m_Parent ? m_Parent->localToWorldMatrix() * LocalMatrix() : LocalMatrix();
+    Matrix4x4 matrix;
+    Quaternion rotation;
+    Vector3 scale;
+    GetWorldFrame(matrix, rotation, scale);
+    return matrix;
 }
 
 Transform::FrameCacheScope::FrameCacheScope()
