@@ -115,15 +115,37 @@ TEST(HeadlessApp, BadOptionsGiveUsageAndStatusTwo)
     }
 }
 
-TEST(HeadlessApp, MalformedScriptLinesAreNamedAndGiveStatusThree)
+TEST(HeadlessApp, AScriptWithErrorsIsRefusedBeforeTheFirstFrame)
 {
     TempDir dir;
     std::string script = dir.path() + "/script.txt";
-    std::ofstream(script) << "# a comment\n5 swipe left\nx tap Button\n7 jump\n9 swipe sideways\n10 tap Nowhere\n";
-    GameRun run = RunGame("--headless --scene engine-test --frames 20 --data-dir '" + dir.path() + "' --script '" +
+    std::ofstream(script) << "# a comment\n5 swipe left\nx tap Button\n7 jump\n9 swipe sideways\n10 key Jump\n";
+    // Without the refusal this would run until killed.
+    GameRun run = RunGame("--headless --scene engine-test --stats --data-dir '" + dir.path() + "' --script '" +
                           script + "'");
     EXPECT_EQ(run.status, 3) << run.output;
-    for (const char* line : {"Script line 3", "Script line 4", "Script line 5", "Script line 6: can't tap \"Nowhere\""})
+    for (const char* line : {"Script line 3", "Script line 4", "Script line 5", "Script line 6"})
         EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
     EXPECT_EQ(run.output.find("Script line 2"), std::string::npos) << "a good line is not an error";
+    EXPECT_EQ(StatValue(run.output, "frames"), -1.0) << "no frame ran\n" << run.output;
+
+    for (const std::string& notAScript : {dir.path(), dir.path() + "/missing.txt"})
+    {
+        GameRun refused = RunGame("--headless --scene engine-test --data-dir '" + dir.path() + "' --script '" +
+                                  notAScript + "'");
+        EXPECT_EQ(refused.status, 3) << notAScript << "\n" << refused.output;
+        EXPECT_NE(refused.output.find("Can't read the script file"), std::string::npos) << refused.output;
+    }
+}
+
+TEST(HeadlessApp, AnActionThatFailsEndsTheRunAtItsFrame)
+{
+    TempDir dir;
+    std::string script = dir.path() + "/script.txt";
+    std::ofstream(script) << "5 swipe left\n10 tap Nowhere\n20 swipe right\n";
+    GameRun run = RunGame("--headless --scene engine-test --stats --data-dir '" + dir.path() + "' --script '" +
+                          script + "'");
+    EXPECT_EQ(run.status, 3) << run.output;
+    EXPECT_NE(run.output.find("Script line 2: can't tap \"Nowhere\""), std::string::npos) << run.output;
+    EXPECT_EQ(StatValue(run.output, "frames"), 9.0) << "frames 1 to 9 ran, frame 10 did not\n" << run.output;
 }

@@ -134,6 +134,14 @@ int Engine::Run(const Options& options, Backend& backend, const ContentSetup& re
     if (!options.logFile.empty() && !Log::SetFile(options.logFile))
         Log::Warning("Can't open the log file " + options.logFile);
 
+    // A script with errors would play something other than what its author meant: refuse it whole.
+    std::vector<ScriptAction> script;
+    if (!options.scriptFile.empty() && !Script::Load(options.scriptFile, script))
+    {
+        Log::SetFile("");
+        return 3;
+    }
+
     std::string dataDir = options.dataDir.empty() ? backend.DefaultDataPath() : options.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
@@ -155,23 +163,23 @@ int Engine::Run(const Options& options, Backend& backend, const ContentSetup& re
     InputSystem::InstallScriptActions();
     EventSystem::InstallScriptActions();
 
-    std::vector<ScriptAction> script;
-    bool scriptOk = true;
-    if (!options.scriptFile.empty())
-        scriptOk = Script::Load(options.scriptFile, script);
-
     SceneManager::Get().LoadSceneNow(options.scene.empty() ? k_StartScene : options.scene);
     double startupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startTime).count();
 
     FrameFigures figures;
     size_t nextAction = 0;
+    bool scriptOk = true;
     while (!Application::quitRequested() && !backend.quitRequested())
     {
         if (options.frames && Time::frameCount >= *options.frames)
             break;
         if (options.seconds && Time::unscaledTime >= *options.seconds - 1e-6)
             break;
-        scriptOk &= Script::RunDue(script, nextAction, Time::frameCount + 1);
+        if (!Script::RunDue(script, nextAction, Time::frameCount + 1))
+        {
+            scriptOk = false;
+            break;
+        }
         backend.PumpEvents();
         float dt = backend.NextFrameTime();
 
@@ -194,7 +202,7 @@ int Engine::Run(const Options& options, Backend& backend, const ContentSetup& re
                    (Application::isHeadless ? ": there is no window in headless mode" : ""));
     if (!options.dumpFile.empty())
         WriteDump(options.dumpFile);
-    if (nextAction < script.size())
+    if (scriptOk && nextAction < script.size())
         Log::Warning("The run ended before " + std::to_string(script.size() - nextAction) +
                      " script action(s) were due");
 

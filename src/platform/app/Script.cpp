@@ -1,37 +1,98 @@
 #include "platform/app/Script.h"
 
+#include "platform/core/DumpWriter.h"
 #include "platform/core/Log.h"
 #include "platform/core/StaticReset.h"
+#include "platform/input/Input.h"
 
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace platform
 {
 
-std::function<bool(const std::string&)> Script::tap;
-std::function<bool(const std::string&)> Script::swipe;
-std::function<bool(const std::string&)> Script::key;
-std::function<bool(const std::string&)> Script::type;
+ScriptHook Script::tap;
+ScriptHook Script::swipe;
+ScriptHook Script::key;
+ScriptHook Script::type;
 
 namespace
 {
+// Checks an action's argument while the script is read: empty when it is fine, else the reason.
+using ArgumentCheck = std::string (*)(const std::string& argument);
+
+std::string CheckDirection(const std::string& argument)
+{
+    for (const char* direction : {"left", "right", "up", "down"})
+        if (argument == direction)
+            return {};
+    return "a swipe goes left, right, up or down";
+}
+
+std::string CheckKey(const std::string& argument)
+{
+    if (Input::IsKeyName(argument))
+        return {};
+    std::string known;
+    for (std::string_view name : Input::KeyNames())
+        known += (known.empty() ? "" : ", ") + std::string(name);
+    return "unknown key " + DumpWriter::Quote(argument) + " (known keys: " + known + ")";
+}
+
+// Every script action, in one place: adding an action is adding a row.
+struct ScriptVerb
+{
+    const char* name;
+    ScriptHook* hook;
+    ArgumentCheck check = nullptr;
+    // The argument is the rest of the line as typed after the verb's one space, inner spaces kept.
+    bool verbatim = false;
+    // Named when the hook returns false.
+    const char* failure = "";
+};
+
+const ScriptVerb k_Verbs[] = {
+    {"tap", &Script::tap, nullptr, false, ": no active widget has that name"},
+    {"swipe", &Script::swipe, CheckDirection},
+    {"key", &Script::key, CheckKey},
+    {"type", &Script::type, nullptr, true},
+};
+
+const ScriptVerb* FindVerb(std::string_view name)
+{
+    for (const ScriptVerb& verb : k_Verbs)
+        if (name == verb.name)
+            return &verb;
+    return nullptr;
+}
+
+std::string KnownVerbs()
+{
+    std::string known;
+    for (const ScriptVerb& verb : k_Verbs)
+        known += (known.empty() ? "" : ", ") + std::string(verb.name);
+    return known;
+}
+
 StaticReset s_Reset([] {
-    Script::tap = nullptr;
-    Script::swipe = nullptr;
-    Script::key = nullptr;
-    Script::type = nullptr;
+    for (const ScriptVerb& verb : k_Verbs)
+        *verb.hook = nullptr;
 });
 
-std::string Trim(const std::string& text)
+std::string Trim(std::string_view text)
 {
     size_t begin = text.find_first_not_of(" \t\r");
     if (begin == std::string::npos)
         return {};
     size_t end = text.find_last_not_of(" \t\r");
-    return text.substr(begin, end - begin + 1);
+    return std::string(text.substr(begin, end - begin + 1));
 }
+
+std::string LinePrefix(int line) { return "Script line " + std::to_string(line) + ": "; }
 } // namespace
 
 bool Script::Parse(const std::string& text, std::vector<ScriptAction>& out)
@@ -39,10 +100,10 @@ bool Script::Parse(const std::string& text, std::vector<ScriptAction>& out)
     std::istringstream lines(text);
     std::string raw;
     int number = 0;
-    bool ok = true;
+    int errors = 0;
     auto fail = [&](const std::string& why) {
-        Log::Error("Script line " + std::to_string(number) + ": " + why + " in \"" + Trim(raw) + "\"");
-        ok = false;
+        if (++errors <= k_MaxErrorLines)
+            Log::Error(LinePrefix(number) + why + " in " + DumpWriter::Quote(Trim(raw)));
     };
     while (std::getline(lines, raw))
     {
@@ -62,98 +123,81 @@ bool Script::Parse(const std::string& text, std::vector<ScriptAction>& out)
         }
         std::string rest = space == std::string::npos ? std::string() : Trim(line.substr(space + 1));
         size_t verbEnd = rest.find(' ');
-        std::string verb = rest.substr(0, verbEnd);
-        std::string argument = verbEnd == std::string::npos ? std::string() : Trim(rest.substr(verbEnd + 1));
-        if (verb == "tap")
-            action.kind = ScriptAction::Kind::TAP;
-        else if (verb == "swipe")
-            action.kind = ScriptAction::Kind::SWIPE;
-        else if (verb == "key")
-            action.kind = ScriptAction::Kind::KEY;
-        else if (verb == "type")
-            action.kind = ScriptAction::Kind::TYPE;
-        else
+        action.verb = rest.substr(0, verbEnd);
+        const ScriptVerb* verb = FindVerb(action.verb);
+        if (!verb)
         {
-            fail("unknown action '" + verb + "'");
+            fail("unknown action " + DumpWriter::Quote(action.verb) + " (known actions: " + KnownVerbs() + ")");
             continue;
         }
-        if (action.kind == ScriptAction::Kind::TYPE)
+        if (verbEnd != std::string::npos)
         {
-            // Text goes as typed after the verb's single space, inner spaces kept.
-            size_t at = line.find("type");
-            argument = at + 5 <= line.size() ? line.substr(at + 5) : std::string();
+            if (verb->verbatim)
+                action.argument = line.substr(line.find_first_not_of(" \t", space) + action.verb.size() + 1);
+            else
+                action.argument = Trim(rest.substr(verbEnd + 1));
         }
-        if (argument.empty())
+        if (action.argument.empty())
         {
-            fail("'" + verb + "' needs an argument");
+            fail("'" + action.verb + "' needs an argument");
             continue;
         }
-        if (action.kind == ScriptAction::Kind::SWIPE && argument != "left" && argument != "right" &&
-            argument != "up" && argument != "down")
+        if (verb->check)
         {
-            fail("a swipe goes left, right, up or down");
-            continue;
+            std::string why = verb->check(action.argument);
+            if (!why.empty())
+            {
+                fail(why);
+                continue;
+            }
         }
-        action.argument = argument;
         out.push_back(std::move(action));
     }
+    if (errors > k_MaxErrorLines)
+        Log::Error("Script: " + std::to_string(errors - k_MaxErrorLines) + " more malformed line(s) not shown");
     std::stable_sort(out.begin(), out.end(), [](const ScriptAction& a, const ScriptAction& b) { return a.frame < b.frame; });
-    return ok;
+    return errors == 0;
 }
 
 bool Script::Load(const std::string& path, std::vector<ScriptAction>& out)
 {
-    std::ifstream file(path);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+    {
+        Log::Error("Can't read the script file " + path + ": " +
+                   (std::filesystem::exists(path, ec) ? "not a regular file" : "no such file"));
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
     if (!file)
     {
         Log::Error("Can't read the script file " + path);
         return false;
     }
-    std::stringstream text;
-    text << file.rdbuf();
     return Parse(text.str(), out);
 }
 
 bool Script::RunDue(const std::vector<ScriptAction>& actions, size_t& next, int frame)
 {
-    bool ok = true;
     while (next < actions.size() && actions[next].frame <= frame)
     {
         const ScriptAction& action = actions[next++];
-        const std::function<bool(const std::string&)>* handler = nullptr;
-        const char* verb = "";
-        switch (action.kind)
+        const ScriptVerb* verb = FindVerb(action.verb);
+        if (!verb || !*verb->hook)
         {
-        case ScriptAction::Kind::TAP:
-            handler = &tap;
-            verb = "tap";
-            break;
-        case ScriptAction::Kind::SWIPE:
-            handler = &swipe;
-            verb = "swipe";
-            break;
-        case ScriptAction::Kind::KEY:
-            handler = &key;
-            verb = "key";
-            break;
-        case ScriptAction::Kind::TYPE:
-            handler = &type;
-            verb = "type";
-            break;
+            Log::Error(LinePrefix(action.line) + "nothing handles '" + action.verb + "' here");
+            return false;
         }
-        if (!*handler)
+        if (!(*verb->hook)(action.argument))
         {
-            Log::Error("Script line " + std::to_string(action.line) + ": nothing handles '" + verb + "' here");
-            ok = false;
-        }
-        else if (!(*handler)(action.argument))
-        {
-            Log::Error("Script line " + std::to_string(action.line) + ": can't " + verb + " \"" + action.argument +
-                       "\"" + (action.kind == ScriptAction::Kind::TAP ? ": no active widget has that name" : ""));
-            ok = false;
+            Log::Error(LinePrefix(action.line) + "can't " + action.verb + " " + DumpWriter::Quote(action.argument) +
+                       verb->failure);
+            return false;
         }
     }
-    return ok;
+    return true;
 }
 
 } // namespace platform

@@ -9,34 +9,31 @@ namespace platform
 // Automated input read from --script: one action per line, "FRAME verb argument".
 struct ScriptAction
 {
-    enum class Kind
-    {
-        TAP,
-        SWIPE,
-        KEY,
-        TYPE,
-    };
     int line = 0;
     int frame = 0;
-    Kind kind = Kind::TAP;
+    std::string verb;
     std::string argument;
 };
+
+using ScriptHook = std::function<bool(const std::string&)>;
 
 class Script
 {
 public:
-    // Malformed lines are logged as errors naming the line and left out; returns false if any was.
+    // Reads every line; each malformed one is logged naming its line (the first k_MaxErrorLines, then a
+    // count of the rest). Returns false if any was, and then no action is worth running.
     static bool Parse(const std::string& text, std::vector<ScriptAction>& out);
     static bool Load(const std::string& path, std::vector<ScriptAction>& out);
+    static constexpr int k_MaxErrorLines = 20;
 
     // How actions reach the game; the input and UI layers install these. Each returns false
     // when the action could not be carried out (a tap on a name no active widget has).
-    static std::function<bool(const std::string&)> tap;
-    static std::function<bool(const std::string&)> swipe;
-    static std::function<bool(const std::string&)> key;
-    static std::function<bool(const std::string&)> type;
+    static ScriptHook tap;
+    static ScriptHook swipe;
+    static ScriptHook key;
+    static ScriptHook type;
 
-    // Carries out the actions due on this frame; returns false if any failed.
+    // Carries out the actions due on this frame; stops at the first that fails, logs it and returns false.
     static bool RunDue(const std::vector<ScriptAction>& actions, size_t& next, int frame);
 };
 

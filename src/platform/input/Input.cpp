@@ -91,6 +91,19 @@ Input::KeyState& Input::FindOrAddKey(std::string_view name)
     return s_Keys.emplace_back(KeyState{.name = std::string(name)});
 }
 
+const std::vector<std::string_view>& Input::KeyNames()
+{
+    static const std::vector<std::string_view> names{"Left",   "Right",  "Up",    "Down",      "A",     "D", "W",
+                                                     "S",      "Escape", "Return", "Enter", "Backspace", "Space"};
+    return names;
+}
+
+bool Input::IsKeyName(std::string_view name)
+{
+    const auto& names = KeyNames();
+    return std::any_of(names.begin(), names.end(), [&](std::string_view known) { return SameName(known, name); });
+}
+
 bool Input::GetKey(std::string_view name)
 {
     const KeyState* key = FindKey(name);

@@ -31,6 +31,9 @@ public:
     static bool GetKey(std::string_view name);
     static bool GetKeyDown(std::string_view name);
     static bool GetKeyUp(std::string_view name);
+    // The names of the keys the game reacts to, as the window reports them.
+    static const std::vector<std::string_view>& KeyNames();
+    static bool IsKeyName(std::string_view name);
     // UTF-8 text typed during the previous frame.
     static const std::string& inputString() { return s_InputString; }
 
