@@ -7,6 +7,7 @@
 #include "content/StartScene.h"
 #include "content/characters/CharacterContent.h"
 #include "content/powerups/PowerupContent.h"
+#include "content/screens/MissionScreen.h"
 #include "content/track/TrackContent.h"
 #include "platform/app/Stats.h"
 #include "platform/core/Application.h"
@@ -24,6 +25,7 @@ void RegisterContent(const platform::Options& options)
     RegisterRenderTestScene();
     RegisterCharacters();
     RegisterPowerups();
+    screens::RegisterMissionTemplates();
     RegisterTrackContent();
     RegisterStartScene();
     RegisterRunnerScene();
