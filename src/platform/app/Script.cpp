@@ -19,6 +19,7 @@ ScriptHook Script::tap;
 ScriptHook Script::swipe;
 ScriptHook Script::key;
 ScriptHook Script::type;
+ScriptHook Script::stick;
 
 namespace
 {
@@ -43,6 +44,13 @@ std::string CheckKey(const std::string& argument)
     return "unknown key " + DumpWriter::Quote(argument) + " (known keys: " + known + ")";
 }
 
+std::string CheckStick(const std::string& argument)
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    return Script::ParseStick(argument, x, y) ? std::string() : "a stick takes two numbers from -1 to 1";
+}
+
 // Every script action, in one place: adding an action is adding a row.
 struct ScriptVerb
 {
@@ -60,6 +68,7 @@ const ScriptVerb k_Verbs[] = {
     {"swipe", &Script::swipe, CheckDirection},
     {"key", &Script::key, CheckKey},
     {"type", &Script::type, nullptr, true},
+    {"stick", &Script::stick, CheckStick},
 };
 
 const ScriptVerb* FindVerb(std::string_view name)
@@ -94,6 +103,21 @@ std::string Trim(std::string_view text)
 
 std::string LinePrefix(int line) { return "Script line " + std::to_string(line) + ": "; }
 } // namespace
+
+bool Script::ParseStick(const std::string& argument, float& x, float& y)
+{
+    std::istringstream in(argument);
+    std::string first;
+    std::string second;
+    std::string extra;
+    if (!(in >> first >> second) || (in >> extra))
+        return false;
+    auto number = [](const std::string& text, float& value) {
+        auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        return ec == std::errc() && ptr == text.data() + text.size() && value >= -1.0f && value <= 1.0f;
+    };
+    return number(first, x) && number(second, y);
+}
 
 bool Script::Parse(const std::string& text, std::vector<ScriptAction>& out)
 {

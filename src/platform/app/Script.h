@@ -32,6 +32,10 @@ public:
     static ScriptHook swipe;
     static ScriptHook key;
     static ScriptHook type;
+    static ScriptHook stick; // "X Y", each −1..1: holds the on-screen stick there; "0 0" lets go
+
+    // "X Y" with each a number from −1 to 1; false for anything else.
+    static bool ParseStick(const std::string& argument, float& x, float& y);
 
     // Carries out the actions due on this frame; stops at the first that fails, logs it and returns false.
     static bool RunDue(const std::vector<ScriptAction>& actions, size_t& next, int frame);

@@ -70,12 +70,14 @@ bool Application::OpenURL(std::string_view url)
 {
     if (!IsOpenableUrl(url))
     {
-        Log::Error("Refused to open the address \"" + std::string(url) + "\": only http and https are allowed");
+        Log::Warning("Refused to open the address \"" + std::string(url) + "\": only http and https are allowed");
         return false;
     }
     s_LastUrl = std::string(url);
     if (s_UrlOpener)
         s_UrlOpener(s_LastUrl);
+    else
+        Log::Info("Open URL " + s_LastUrl); // headless: there is no browser to hand it to
     return true;
 }
 

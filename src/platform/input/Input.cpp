@@ -19,6 +19,8 @@ SyntheticSwipe Input::s_Swipe;
 int Input::s_ScreenWidth = 1080;
 int Input::s_ScreenHeight = 1920;
 bool Input::keyboardSwipes = true;
+glm::vec2 Input::s_HeldStick{0.0f, 0.0f};
+bool Input::s_StickHeld = false;
 
 namespace
 {
@@ -299,6 +301,13 @@ void Input::Reset()
     s_InputString.clear();
     s_PendingText.clear();
     s_Swipe.Clear();
+    HoldStick({0.0f, 0.0f});
+}
+
+void Input::HoldStick(glm::vec2 deflection)
+{
+    s_HeldStick = deflection;
+    s_StickHeld = deflection.x != 0.0f || deflection.y != 0.0f;
 }
 
 } // namespace platform

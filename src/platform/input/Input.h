@@ -53,6 +53,10 @@ public:
     static void PressAt(glm::vec2 position);
     static void PressKey(std::string_view name);
     static void Swipe(SwipeDirection direction);
+    // Holds the on-screen stick at a deflection (−1..1 per axis) until told otherwise; (0, 0) lets go.
+    static void HoldStick(glm::vec2 deflection);
+    static bool stickHeld() { return s_StickHeld; }
+    static glm::vec2 heldStick() { return s_HeldStick; }
     // A requested swipe is still being drawn (automated play waits for it before the next).
     static bool swipeBusy() { return s_Swipe.busy(); }
     // Arrow keys and WASD swipe while this is set; a text field may clear it while it has the focus.
@@ -91,6 +95,8 @@ private:
     static std::string s_InputString;
     static std::string s_PendingText;
     static SyntheticSwipe s_Swipe;
+    static glm::vec2 s_HeldStick;
+    static bool s_StickHeld;
     static int s_ScreenWidth;
     static int s_ScreenHeight;
 };

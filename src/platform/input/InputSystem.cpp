@@ -50,6 +50,14 @@ void InputSystem::InstallScriptActions()
         Input::PressKey(name);
         return true;
     };
+    Script::stick = [](const std::string& argument) {
+        float x = 0.0f;
+        float y = 0.0f;
+        if (!Script::ParseStick(argument, x, y))
+            return false;
+        Input::HoldStick({x, y});
+        return true;
+    };
     Script::type = [](const std::string& text) {
         Input::TypeText(text);
         return true;

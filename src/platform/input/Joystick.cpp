@@ -29,13 +29,17 @@ float ClampAxis(float value)
 float Joystick::Horizontal() const
 {
     float keys = useKeys ? KeyAxis("Left", "A", "Right", "D") : 0.0f;
-    return keys != 0.0f ? keys : m_Stick.x;
+    if (keys != 0.0f)
+        return keys;
+    return Input::stickHeld() ? ClampAxis(Input::heldStick().x) : m_Stick.x;
 }
 
 float Joystick::Vertical() const
 {
     float keys = useKeys ? KeyAxis("Down", "S", "Up", "W") : 0.0f;
-    return keys != 0.0f ? keys : m_Stick.y;
+    if (keys != 0.0f)
+        return keys;
+    return Input::stickHeld() ? ClampAxis(Input::heldStick().y) : m_Stick.y;
 }
 
 void Joystick::SetStick(glm::vec2 deflection)

@@ -5,7 +5,8 @@ namespace platform
 {
 
 // The on-screen stick's deflection, −1..1 per axis. The UI widget sets the stick; on the desktop the arrow
-// keys and WASD give full deflection on their axis while held, whatever the stick says.
+// keys and WASD give full deflection on their axis while held, whatever the stick says, and a stick held
+// by automated play (Input::HoldStick) comes before the finger's.
 class Joystick
 {
 public:

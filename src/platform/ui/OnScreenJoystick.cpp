@@ -23,6 +23,21 @@ void OnScreenJoystick::MoveTo(Vector2 canvasPoint)
     }
 }
 
+void OnScreenJoystick::LateUpdate()
+{
+    RectTransform* base = rectTransform();
+    RectTransform* moved = knob.Get();
+    if (!base || !moved)
+        return;
+    Vector2 direction = joystick.Direction();
+    float length = glm::length(direction);
+    if (length > 1.0f)
+        direction /= length;
+    Vector2 scale = glm::max(glm::abs(base->canvasScale()), Vector2(1e-6f));
+    moved->anchorMin = moved->anchorMax = {0.5f, 0.5f};
+    moved->anchoredPosition = direction * radius / scale;
+}
+
 void OnScreenJoystick::OnPointerUp(const PointerEvent& /*event*/) { Centre(); }
 
 void OnScreenJoystick::Centre()

@@ -22,6 +22,8 @@ public:
     void OnDrag(const PointerEvent& event) override { MoveTo(event.position); }
     void OnPointerUp(const PointerEvent& event) override;
     void OnDisable() override { Centre(); }
+    // The knob shows what the stick reads, keys and a scripted hold included.
+    void LateUpdate() override;
 
 private:
     void MoveTo(Vector2 canvasPoint);

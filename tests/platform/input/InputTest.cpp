@@ -1,6 +1,8 @@
 #include "platform/input/Input.h"
 #include "platform/core/StaticReset.h"
 #include "platform/input/Joystick.h"
+#include "platform/app/Script.h"
+#include "platform/input/InputSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -264,4 +266,44 @@ TEST_F(InputFixture, JoystickKeysGiveFullDeflectionOverTheStick)
     EXPECT_EQ(joystick.Direction(), glm::vec2(0.0f));
 }
 
+} // namespace
+
+namespace
+{
+TEST_F(InputFixture, AScriptedStickHoldsUntilLetGoAndKeysStillWin)
+{
+    InputSystem::InstallScriptActions();
+    std::vector<ScriptAction> actions;
+    ASSERT_TRUE(Script::Parse("1 stick 0 1\n2 stick -0.5 0.25\n3 stick 0 0\n", actions));
+    Joystick joystick;
+    joystick.SetStick({0.2f, 0.2f});
+    size_t next = 0;
+    ASSERT_TRUE(Script::RunDue(actions, next, 1));
+    EXPECT_EQ(joystick.Direction(), glm::vec2(0.0f, 1.0f));
+    Input::BeginFrame();
+    EXPECT_EQ(joystick.Direction(), glm::vec2(0.0f, 1.0f)); // held across frames
+    Input::KeyDown("Down");
+    Input::BeginFrame();
+    EXPECT_EQ(joystick.Vertical(), -1.0f);
+    Input::KeyUp("Down");
+    Input::BeginFrame();
+    ASSERT_TRUE(Script::RunDue(actions, next, 2));
+    EXPECT_EQ(joystick.Direction(), glm::vec2(-0.5f, 0.25f));
+    ASSERT_TRUE(Script::RunDue(actions, next, 3));
+    EXPECT_EQ(joystick.Direction(), glm::vec2(0.2f, 0.2f)); // back to the finger's
+}
+
+TEST_F(InputFixture, AStickOutsideMinusOneToOneOrNotTwoNumbersIsAScriptError)
+{
+    for (const char* line : {"1 stick 0 1.01", "1 stick -1.5 0", "1 stick 0", "1 stick 0 1 2", "1 stick up down",
+                             "1 stick nan 0", "1 stick 0 1e9"})
+    {
+        std::vector<ScriptAction> actions;
+        EXPECT_FALSE(Script::Parse(line, actions)) << line;
+        EXPECT_TRUE(actions.empty()) << line;
+    }
+    std::vector<ScriptAction> edges;
+    EXPECT_TRUE(Script::Parse("1 stick -1 1\n2 stick 1 -1\n", edges));
+    EXPECT_EQ(edges.size(), 2u);
+}
 } // namespace
