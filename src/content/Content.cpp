@@ -5,6 +5,8 @@
 #include "content/RenderTestScene.h"
 #include "content/RunnerScene.h"
 #include "content/StartScene.h"
+#include "content/screens/LoadoutScreen.h"
+#include "content/screens/ShopScreen.h"
 #include "content/characters/CharacterContent.h"
 #include "content/powerups/PowerupContent.h"
 #include "content/screens/MissionScreen.h"
@@ -28,6 +30,8 @@ void RegisterContent(const platform::Options& options)
     screens::RegisterMissionTemplates();
     RegisterTrackContent();
     RegisterStartScene();
+    RegisterLoadoutScreen();
+    RegisterShopScreen();
     RegisterRunnerScene();
     platform::Stats::AddProvider(RunStatistics::Report);
     if (options.bot)

@@ -7,7 +7,8 @@
 #include "character/CharacterInputController.h"
 #include "content/ui/UiKit.h"
 #include "game_flow/GameManager.h"
-#include "game_flow/MenuState.h"
+#include "content/screens/LoadoutScreen.h"
+#include "game_flow/LoadoutState.h"
 #include "game_flow/GameOverState.h"
 #include "game_flow/GameState.h"
 #include "content/powerups/PowerupContent.h"
@@ -99,29 +100,6 @@ Runner BuildRunner()
 
     slot->SetActive(false);
     return {controller};
-}
-
-GameObject* BuildLoadoutScreen(GameManager& manager)
-{
-    Canvas* canvas = MakeCanvas("LoadoutCanvas", 1);
-    Transform& root = canvas->transform();
-    RectTransform* card = Place("Card", root, Anchor::Center, Vector2(0.0f, 200.0f), Vector2(920.0f, 760.0f));
-    Panel(*card, Palette::Paper, 48.0f);
-    Label(*Place("Title", card->transform(), Anchor::Top, Vector2(0.0f, -60.0f), Vector2(860.0f, 160.0f)),
-          "Ready to run?", 100.0f, Palette::Ink, true);
-    Icon(*Place("Fishbone", card->transform(), Anchor::Center, Vector2(0.0f, 20.0f), Vector2(220.0f)), "fishbone",
-         Palette::Gold);
-    Label(*Place("Hint", card->transform(), Anchor::Bottom, Vector2(0.0f, 60.0f), Vector2(820.0f, 200.0f)),
-          "Swipe left and right to change lanes, up to jump, down to slide.", 46.0f, Palette::Muted);
-    Button* run = MakeButton("RunButton", root, Anchor::Bottom, Vector2(0.0f, 260.0f), Vector2(640.0f, 200.0f), "Run!",
-                             Palette::Go, "play");
-    Ref<GameManager> managerRef = &manager;
-    run->onClick.AddListener([managerRef] {
-        if (GameManager* m = managerRef.Get())
-            m->SwitchState("Game");
-    });
-    canvas->gameObject().SetActive(false);
-    return &canvas->gameObject();
 }
 
 // The run screen: counters, hearts, countdown, power-ups, pause menu and the second-chance popup.
@@ -312,9 +290,8 @@ void Build()
     manager->m_ConsumableDatabase = &PowerupCatalog();
     track->consumableDatabase = &PowerupCatalog();
 
-    auto* loadout = GameObject::Create("Loadout", &managerObject->transform())->AddComponent<MenuState>();
-    loadout->stateName = "Loadout";
-    loadout->screen = BuildLoadoutScreen(*manager);
+    auto* loadout = GameObject::Create("Loadout", &managerObject->transform())->AddComponent<LoadoutState>();
+    BuildLoadoutScreen(*loadout, static_cast<bool>(track->tutorialThemeData));
 
     auto* game = GameObject::Create("Game", &managerObject->transform())->AddComponent<GameState>();
     game->trackManager = track;
