@@ -14,6 +14,8 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/render/ShaderGlobals.h"
 #include "platform/scenes/SceneManager.h"
+#include "progress/Leaderboard.h"
+#include "progress/MissionUI.h"
 #include "progress/PlayerData.h"
 #include "track/ThemeData.h"
 #include "track/ThemeDatabase.h"
@@ -55,7 +57,7 @@ void LoadoutState::Enter(AState* /*from*/)
     SetShown(tutorialPrompt.Get(), false);
 
     SetShown(inventoryCanvas, true);
-    // The mission popup joins with the mission screen.
+    SetShown(missionPopup, false);
 
     if (Text* t = charNameDisplay.Get())
         t->text.clear();
@@ -89,6 +91,7 @@ void LoadoutState::Enter(AState* /*from*/)
 
 void LoadoutState::Exit(AState* to)
 {
+    SetShown(missionPopup, false);
     SetShown(inventoryCanvas, false);
 
     if (GameObject* preview = m_Character.Get())
@@ -399,6 +402,16 @@ void LoadoutState::GoToStore()
     if (PlayerData* data = PlayerData::instance())
         data->Save();
     SceneManager::Get().LoadScene(k_ShopSceneName, true);
+}
+
+void LoadoutState::Openleaderboard()
+{
+    Leaderboard* board = leaderboard.Get();
+    if (!board)
+        return;
+    board->forcePlayerDisplay = false;
+    board->displayPlayer = false;
+    board->Open();
 }
 
 } // namespace game

@@ -20,6 +20,9 @@
 namespace game
 {
 
+class Leaderboard;
+class MissionUI;
+
 // "Loadout": the menu a run starts from. Shows the chosen character turning with its accessory, the
 // theme with its sky and ground behind it and the power-up to bring; hands the power-up and the run's
 // modifier to the run when Run is pressed.
@@ -40,6 +43,8 @@ public:
     platform::Ref<platform::RectTransform> accessoriesSelector;
     platform::Ref<platform::Text> accesoryNameDisplay;
     platform::Ref<platform::Image> accessoryIconDisplay;
+    platform::Ref<Leaderboard> leaderboard;
+    platform::Ref<MissionUI> missionPopup;
     platform::Ref<platform::Button> runButton;
     platform::Ref<platform::GameObject> tutorialBlocker;
     platform::Ref<platform::GameObject> tutorialPrompt;
@@ -64,6 +69,7 @@ public:
     void SetModifier(std::unique_ptr<Modifier> modifier) { m_CurrentModifier = std::move(modifier); }
     void StartGame();
     void GoToStore();
+    void Openleaderboard();
 
     platform::Routine PopulateCharacters();
     platform::Routine PopulateTheme();

@@ -1,5 +1,7 @@
 #include "content/screens/LoadoutScreen.h"
 
+#include "content/screens/LeaderboardScreen.h"
+#include "content/screens/MissionScreen.h"
 #include "content/ui/UiKit.h"
 #include "game_flow/LoadoutState.h"
 #include "platform/core/GameObject.h"
@@ -8,6 +10,8 @@
 #include "platform/render/IconAtlas.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "progress/Leaderboard.h"
+#include "progress/MissionUI.h"
 
 namespace game
 {
@@ -158,6 +162,21 @@ void BuildCanvas(LoadoutState& state, bool tutorial)
     MakeButton("ShopButton", root, Anchor::TopLeft, Vector2(30.0f, -40.0f), Vector2(300.0f, 150.0f), "Shop",
                Palette::Warm, "cart")
         ->onClick.AddListener(call(&LoadoutState::GoToStore));
+    Button* scores = MakeIconButton("LeaderboardButton", root, Anchor::TopLeft, Vector2(350.0f, -40.0f), 150.0f, "trophy",
+                                    Palette::Sky);
+    scores->onClick.AddListener(call(&LoadoutState::Openleaderboard));
+    Button* missions = MakeIconButton("MissionsButton", root, Anchor::TopLeft, Vector2(520.0f, -40.0f), 150.0f, "star",
+                                      Palette::Sky);
+    missions->onClick.AddListener([stateRef] {
+        LoadoutState* s = stateRef.Get();
+        if (MissionUI* popup = s ? s->missionPopup.Get() : nullptr)
+            popup->CallOpen();
+    });
+    for (Button* round : {scores, missions})
+    {
+        round->GetComponent<Image>()->outlineColor = Palette::Ink;
+        round->GetComponent<Image>()->outlineWidth = 6.0f;
+    }
 
     // The character: its name above, the arrows either side of the preview.
     RectTransform* namePlate = Place("CharName", root, Anchor::Top, Vector2(0.0f, -220.0f), Vector2(620.0f, 120.0f));
@@ -217,6 +236,10 @@ void BuildCanvas(LoadoutState& state, bool tutorial)
     state.runButton = run;
 
     canvas->gameObject().SetActive(false);
+
+    // Popups over the loadout, below the shop.
+    state.leaderboard = screens::BuildLeaderboardScreen("LoadoutLeaderboard", 5);
+    state.missionPopup = screens::BuildMissionScreen(5);
 }
 } // namespace
 
