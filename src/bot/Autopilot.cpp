@@ -89,7 +89,8 @@ void Autopilot::DriveMenus()
         Tap("PremiumForLifeButton");
         return;
     }
-    for (const char* name : {"Resume", "GameOver", "RunAgain", "RunButton", "StartButton"})
+    for (const char* name :
+         {"Resume", "GameOver", "ClaimButton", "CloseMissionsButton", "RunAgainButton", "RunButton", "StartButton"})
         if (Tap(name))
             return;
 }

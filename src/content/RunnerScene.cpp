@@ -5,6 +5,7 @@
 
 #include "character/CharacterCollider.h"
 #include "character/CharacterInputController.h"
+#include "content/screens/GameOverScreen.h"
 #include "content/ui/UiKit.h"
 #include "game_flow/GameManager.h"
 #include "content/screens/LoadoutScreen.h"
@@ -215,35 +216,6 @@ void BuildRunScreen(GameState& state, CharacterInputController& controller)
     canvas->gameObject().SetActive(false);
 }
 
-// The game-over card: the run's score and the ways on.
-GameObject* BuildGameOverScreen(GameOverState& state)
-{
-    Canvas* canvas = MakeCanvas("GameOverCanvas", 2);
-    Transform& root = canvas->transform();
-    RectTransform* card = Place("Card", root, Anchor::Center, Vector2(0.0f, 0.0f), Vector2(900.0f, 900.0f));
-    Panel(*card, Palette::Paper, 48.0f);
-    Label(*Place("Title", card->transform(), Anchor::Top, Vector2(0.0f, -60.0f), Vector2(800.0f, 160.0f)), "Game over",
-          100.0f, Palette::Ink, true);
-    state.scoreText = Label(*Place("ScoreText", card->transform(), Anchor::Top, Vector2(0.0f, -240.0f),
-                                   Vector2(800.0f, 160.0f)),
-                            "0", 120.0f, Palette::Warm, true);
-    Ref<GameOverState> stateRef = &state;
-    Button* again = MakeButton("RunAgain", card->transform(), Anchor::Bottom, Vector2(0.0f, 260.0f),
-                               Vector2(620.0f, 170.0f), "Run again", Palette::Go, "play");
-    again->onClick.AddListener([stateRef] {
-        if (GameOverState* s = stateRef.Get())
-            s->RunAgain();
-    });
-    Button* back = MakeButton("GoToLoadout", card->transform(), Anchor::Bottom, Vector2(0.0f, 60.0f),
-                              Vector2(620.0f, 150.0f), "Back", Palette::Warm, "arrow_left");
-    back->onClick.AddListener([stateRef] {
-        if (GameOverState* s = stateRef.Get())
-            s->GoToLoadout();
-    });
-    canvas->gameObject().SetActive(false);
-    return &canvas->gameObject();
-}
-
 void Build()
 {
     GameObject* cameraObject = GameObject::Create("Main Camera");
@@ -300,7 +272,7 @@ void Build()
 
     auto* gameOver = GameObject::Create("GameOver", &managerObject->transform())->AddComponent<GameOverState>();
     gameOver->trackManager = track;
-    gameOver->screen = BuildGameOverScreen(*gameOver);
+    screens::BuildGameOverScreen(*gameOver);
 
     manager->states = {loadout, game, gameOver};
     managerObject->SetActive(true);

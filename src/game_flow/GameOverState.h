@@ -1,29 +1,46 @@
 #pragma once
-#include "game_flow/MenuState.h"
-#include "platform/ui/Text.h"
+#include "game_flow/AState.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 
 namespace game
 {
 
+class Leaderboard;
+class MissionUI;
 class TrackManager;
 
-// "GameOver": after a run the profile is saved and the score shown; leaving ends the track and runs
-// again or returns to the loadout. The high-score table, the name field and the mission list join it
-// with the leaderboard and mission screens.
-class GameOverState : public MenuState
+// "GameOver": the screen after a run. Entering saves the run's earnings and shows the score in a short
+// table with the player's name field; leaving records the score under that name, saves again and ends
+// the track.
+class GameOverState : public AState
 {
 public:
     platform::Ref<TrackManager> trackManager;
-    platform::Ref<platform::Text> scoreText;
-
-    GameOverState() { stateName = "GameOver"; }
+    platform::Ref<platform::GameObject> canvas;
+    platform::Ref<MissionUI> missionPopup;
+    platform::Ref<Leaderboard> miniLeaderboard;
+    platform::Ref<Leaderboard> fullLeaderboard;
 
     void Enter(AState* from) override;
-    void RunAgain();
+    void Exit(AState* to) override;
+    void Tick() override {}
+    std::string GetName() const override { return "GameOver"; }
+
+    // The full table, with the player's line as the name field reads now.
+    void OpenLeaderboard();
+    // The shop opens on top; this state stays on top of the stack and nothing is recorded yet.
+    void GoToStore();
     void GoToLoadout();
+    void RunAgain();
+
+protected:
+    void CreditCoins();
+    void FinishRun();
 
 private:
-    void FinishRun();
+    // The game-over music starts here once the music player exists.
+    void PlayGameOverMusic() {}
 };
 
 } // namespace game

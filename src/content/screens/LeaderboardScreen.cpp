@@ -18,8 +18,8 @@ using namespace ui;
 constexpr int k_FullTableRows = 10; // as many as the profile keeps
 constexpr float k_RowHeight = 100.0f;
 constexpr float k_PlayerRowHeight = 160.0f;
-constexpr float k_NumberWidth = 100.0f;
-constexpr float k_ScoreWidth = 220.0f;
+constexpr float k_NumberWidth = 80.0f;
+constexpr float k_ScoreWidth = 190.0f;
 constexpr float k_TextSize = 42.0f;
 constexpr Color k_RowColor = Color::Hex(0xF1E8D8);
 constexpr Color k_PlayerRowColor = Color::Hex(0xFFE9A8);

@@ -70,6 +70,7 @@ TEST_F(WidgetTest, SliderNotifiesOnlyWhenAskedAndOnlyOnChange)
 
 TEST(PrintableTextTest, AcceptsOnlyVisibleCharactersOfValidUtf8)
 {
+    const std::string k_England = "🏴\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F";
     struct Case
     {
         const char* what;
@@ -90,6 +91,13 @@ TEST(PrintableTextTest, AcceptsOnlyVisibleCharactersOfValidUtf8)
         {"malformed bytes", "a\xC3\x28" "b\xE2\x82" "c\xF0\x9F\x98\x80\xFF\xC0\xAF", 20, "a(bc😀"},
         {"surrogate encoded in UTF-8", "x\xED\xA0\x80y", 20, "xy"},
         {"no limit", std::string(50, 'x'), 0, std::string(50, 'x')},
+        {"emoji a phone keyboard gives", "👨‍👩‍👧 🏳️‍🌈 👍🏽 1️⃣ ❤️‍🔥", 30, "👨‍👩‍👧 🏳️‍🌈 👍🏽 1️⃣ ❤️‍🔥"},
+        {"a joiner outside emoji", "a\u200Db😀\u200D", 20, "ab😀"},
+        {"a joiner the limit would leave dangling", "👨‍👩", 2, "👨👩"},
+        {"a flag spelt with tags", k_England, 20, k_England},
+        {"tags without their flag", "a\U000E0067\U000E007Fb", 20, "ab"},
+        {"a tag flag the limit would cut", k_England, 3, "🏴"},
+        {"tags never closed", "🏴\U000E0067\U000E0062x", 20, "🏴x"},
     };
     for (const Case& c : cases)
     {
@@ -104,6 +112,13 @@ TEST(PrintableTextTest, AcceptsOnlyVisibleCharactersOfValidUtf8)
     EXPECT_EQ(text, "猫");
     EXPECT_TRUE(PrintableText::RemoveLastCharacter(text));
     EXPECT_FALSE(PrintableText::RemoveLastCharacter(text));
+    // Backspace takes a joined emoji's last part with its joiner, and a tag flag whole.
+    text = "a👨‍👩";
+    EXPECT_TRUE(PrintableText::RemoveLastCharacter(text));
+    EXPECT_EQ(text, "a👨");
+    text = "a" + k_England;
+    EXPECT_TRUE(PrintableText::RemoveLastCharacter(text));
+    EXPECT_EQ(text, "a");
 }
 
 class InputFieldTest : public UiFixture
