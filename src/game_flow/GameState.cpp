@@ -6,6 +6,7 @@
 #include "consumables/Consumable.h"
 #include "consumables/PowerupIcon.h"
 #include "game_flow/GameManager.h"
+#include "game_flow/Show.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Time.h"
@@ -20,22 +21,6 @@ namespace game
 {
 
 using namespace platform;
-
-namespace
-{
-void Show(const Ref<GameObject>& object, bool shown)
-{
-    if (GameObject* o = object.Get())
-        o->SetActive(shown);
-}
-
-template <typename T>
-void Show(const Ref<T>& component, bool shown)
-{
-    if (T* c = component.Get())
-        c->gameObject().SetActive(shown);
-}
-} // namespace
 
 void GameState::Enter(AState* /*from*/)
 {
@@ -62,9 +47,15 @@ void GameState::StartGame()
     CharacterInputController* controller = track ? track->characterController.Get() : nullptr;
     Show(pauseButton, track && !track->isTutorial());
     Show(gameOverPopup, false);
+    for (const Ref<GameObject>& card : {sideSlideTuto, upSlideTuto, downSlideTuto, finishTuto})
+        Show(card, false);
+    Show(tutorialValidatedObstacles, false);
 
     if (track && controller && !track->isRerun())
         controller->SetCurrentLife(controller->maxLife);
+    // A weekly track's seed belongs to its run only: the runs after it get tracks of their own.
+    if (track && !track->isRerun())
+        track->SetTrackSeed(-1);
     currentModifier->OnRunStart(*this);
 
     // The tutorial run needs its theme; without one the first run is an ordinary one.
@@ -72,6 +63,8 @@ void GameState::StartGame()
     m_IsTutorial = data && !data->tutorialDone && track && track->tutorialThemeData;
     if (track)
         track->SetTutorial(m_IsTutorial);
+    if (m_IsTutorial)
+        SetUpTutorial();
 
     m_Finished = false;
     m_PowerupIcons.clear();
@@ -165,8 +158,10 @@ void GameState::Tick()
         m_PowerupIcons.erase(std::remove(m_PowerupIcons.begin(), m_PowerupIcons.end(), icon), m_PowerupIcons.end());
     }
 
-    // The tutorial's obstacle check runs here once the tutorial flow exists.
+    if (m_IsTutorial)
+        TutorialCheckObstacleClear();
     UpdateUI();
+    UpdateModeText();
     currentModifier->OnRunTick(*this);
 }
 
@@ -332,6 +327,25 @@ void GameState::ShowRewardedAd()
         return;
     m_GameoverSelectionDone = true;
     GameOver();
+}
+
+void GameState::UpdateModeText()
+{
+    Text* text = modeText.Get();
+    if (!text)
+        return;
+    const std::string& name = currentModifier->modeName;
+    text->gameObject().SetActive(!name.empty());
+    if (name.empty())
+        return;
+    std::string progress = currentModifier->Progress(*this);
+    // Built in a kept buffer, so a frame of the run allocates nothing for it.
+    m_ModeLine.reserve(64);
+    m_ModeLine.assign(name);
+    if (!progress.empty())
+        m_ModeLine.append(" \u00b7 ").append(progress);
+    if (text->text != m_ModeLine)
+        text->text = m_ModeLine;
 }
 
 } // namespace game

@@ -19,6 +19,7 @@ namespace game
 class Consumable;
 class PowerupIcon;
 class TrackManager;
+class TrackSegment;
 
 // "Game": the screen of a run. Starts the run, shows its counters, ticks the power-ups, pauses and
 // resumes, and after the last life offers the second chance before the game-over screen.
@@ -44,10 +45,19 @@ public:
     platform::Ref<platform::GameObject> adsForLifeButton;
     platform::Ref<platform::Text> premiumCurrencyOwned;
     platform::Ref<platform::GameObject> PowerupIconPrefab; // a template carrying a PowerupIcon
+    // The tutorial's obstacle counter and its four cards: lane change, jump, slide, finish.
+    platform::Ref<platform::Text> tutorialValidatedObstacles;
+    platform::Ref<platform::GameObject> sideSlideTuto;
+    platform::Ref<platform::GameObject> upSlideTuto;
+    platform::Ref<platform::GameObject> downSlideTuto;
+    platform::Ref<platform::GameObject> finishTuto;
+    // The run's mode and its progress, under the counters; hidden when the mode has no name.
+    platform::Ref<platform::Text> modeText;
 
     std::unique_ptr<Modifier> currentModifier = std::make_unique<Modifier>();
 
     static constexpr int k_MaxLives = 3;
+    static constexpr int k_ObstacleToClear = 3;
 
     void Enter(AState* from) override;
     void Exit(AState* to) override;
@@ -63,6 +73,8 @@ public:
     void PremiumForLife();
     void SecondWind();
     void ShowRewardedAd();
+    // Ends the tutorial: the profile records it as done and the game returns to the loadout.
+    void FinishTutorial();
 
     void OnApplicationPause(bool paused) override;
     void OnApplicationFocus(bool focused) override;
@@ -76,6 +88,14 @@ protected:
     void UpdateUI();
 
 private:
+    // The tutorial (GameStateTutorial.cpp).
+    void SetUpTutorial();
+    void TutorialCheckObstacleClear();
+    void DisplayTutorial(bool value);
+    void OnTutorialSegmentCreated(TrackSegment& segment);
+    void OnTutorialSegmentChanged(TrackSegment& segment);
+    void UpdateModeText();
+
     platform::Routine WaitForGameOver();
     // Pause and focus reactions apply only to a run that is on screen.
     bool RunOnScreen() const;
@@ -88,6 +108,13 @@ private:
     bool m_WasMoving = false;
     bool m_GameoverSelectionDone = false;
     bool m_IsTutorial = false;
+
+    int m_TutorialClearedObstacle = 0;
+    bool m_CountObstacles = true;
+    bool m_DisplayTutorial = false;
+    int m_CurrentSegmentObstacleIndex = 0;
+    platform::Ref<TrackSegment> m_NextValidSegment;
+    std::string m_ModeLine;
 };
 
 } // namespace game

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace game
 {
@@ -15,6 +16,11 @@ public:
     virtual void OnRunTick(GameState& /*state*/) {}
     // True: the run state ends the run itself. False: the modifier has ended it.
     virtual bool OnRunEnd(GameState& /*state*/) { return true; }
+
+    // What the run screen shows under the counters while the run lasts: the mode's name (set by
+    // whoever picked the mode; empty shows nothing) and the rule's own progress.
+    std::string modeName;
+    virtual std::string Progress(const GameState& /*state*/) const { return {}; }
 };
 
 } // namespace game
