@@ -80,8 +80,46 @@ void Autopilot::Update()
         DriveMenus();
 }
 
+bool Autopilot::AnswerTutorial()
+{
+    // A tutorial card: make the move it shows, once the stroke before has gone through.
+    const char* cards[3] = {"SideSlideTuto", "UpSlideTuto", "DownSlideTuto"};
+    int step = -1;
+    for (int i = 0; i < 3 && step < 0; ++i)
+        if (GameObject::Find(cards[i]))
+            step = i;
+    if (step < 0)
+        return GameObject::Find("FinishTuto") && (Tap("FinishTutorialButton"), true);
+    if (Input::swipeBusy() || Time::realtimeSinceStartup < m_NextTap)
+        return true;
+    m_NextTap = Time::realtimeSinceStartup + 0.4f;
+    if (step == 1 || step == 2)
+    {
+        Input::Swipe(step == 1 ? SwipeDirection::UP : SwipeDirection::DOWN);
+        return true;
+    }
+    // The lane change: towards a lane that is free ahead, from the middle the side that is.
+    TrackManager* track = TrackManager::instance();
+    CharacterInputController* runner = track ? track->characterController.Get() : nullptr;
+    int direction = -1;
+    if (runner && runner->currentLane() == 0)
+        direction = 1;
+    else if (runner && runner->currentLane() == 1)
+    {
+        ReadTrack(*track, *runner, 12.0f, m_Threats, m_Boxes);
+        bool leftBlocked = false;
+        for (const Threat& threat : m_Threats)
+            leftBlocked = leftBlocked || (threat.lanes[0] && threat.far > -0.4f);
+        direction = leftBlocked ? 1 : -1;
+    }
+    Input::Swipe(direction < 0 ? SwipeDirection::LEFT : SwipeDirection::RIGHT);
+    return true;
+}
+
 void Autopilot::DriveMenus()
 {
+    if (AnswerTutorial())
+        return;
     // Whichever screen shows, press its way forward.
     bool interactable = false;
     if (buySecondChance && ActiveButton("PremiumForLifeButton", interactable) && interactable)

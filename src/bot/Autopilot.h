@@ -54,6 +54,8 @@ private:
     static void CollectObstacleBoxes(const platform::Transform& root, const platform::Transform* skip,
                                      std::vector<platform::BoxCollider*>& out);
     void DriveMenus();
+    // Answers a tutorial card with its move, or presses the finish card's button; true while one shows.
+    bool AnswerTutorial();
     void DriveRun(TrackManager& track, CharacterInputController& runner);
     bool Tap(const char* name);
 

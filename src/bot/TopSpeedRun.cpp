@@ -11,6 +11,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/ui/EventSystem.h"
+#include "progress/PlayerData.h"
 #include "track/TrackManager.h"
 
 #include <filesystem>
@@ -44,6 +45,9 @@ void StartHeadlessGame(const std::string& dataDir, int seed, bool withAutopilot)
 bool StartTopSpeedRun(const std::string& dataDir, int seed, float secondsAtTopSpeed)
 {
     StartHeadlessGame(dataDir, seed, false);
+    // An ordinary run: the tutorial keeps to the lowest speed.
+    if (PlayerData* data = PlayerData::instance())
+        data->tutorialDone = true;
     for (int frame = 0; frame < k_MaxFramesToTopSpeed; ++frame)
     {
         if (frame == 5)

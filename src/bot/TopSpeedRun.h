@@ -8,7 +8,7 @@ namespace game
 // and for tests that play it through. With the autopilot when asked.
 void StartHeadlessGame(const std::string& dataDir, int seed, bool withAutopilot);
 
-// A run for measurements: the game headless, a run started from the loadout's button with an
+// A run for measurements: the game headless, an ordinary run (the tutorial counted as done) started from the loadout's button with an
 // invincible runner (nobody steers), taken to top speed and kept there for secondsAtTopSpeed, so the
 // run is well under way. Frames then go on with platform::RunFrame. False when top speed was never
 // reached.

@@ -8,6 +8,7 @@
 #include "content/screens/LoadoutScreen.h"
 #include "content/screens/ShopScreen.h"
 #include "content/characters/CharacterContent.h"
+#include "content/screens/TutorialCards.h"
 #include "content/powerups/PowerupContent.h"
 #include "content/screens/MissionScreen.h"
 #include "content/track/TrackContent.h"
@@ -29,6 +30,7 @@ void RegisterContent(const platform::Options& options)
     RegisterPowerups();
     screens::RegisterMissionTemplates();
     RegisterTrackContent();
+    RegisterTutorialIcons();
     RegisterStartScene();
     RegisterLoadoutScreen();
     RegisterShopScreen();

@@ -6,6 +6,8 @@
 #include "character/CharacterCollider.h"
 #include "character/CharacterInputController.h"
 #include "content/screens/GameOverScreen.h"
+#include "content/screens/TutorialCards.h"
+#include "content/track/ThemeContent.h"
 #include "content/ui/UiKit.h"
 #include "game_flow/GameManager.h"
 #include "content/screens/LoadoutScreen.h"
@@ -136,6 +138,10 @@ void BuildRunScreen(GameState& state, CharacterInputController& controller)
     state.distanceText = Label(*Place("DistanceText", hud, Anchor::Top, Vector2(0.0f, -225.0f), Vector2(300.0f, 70.0f)),
                                "0m", 46.0f, Color::White(), true);
 
+    state.modeText = Label(*Place("ModeText", hud, Anchor::Top, Vector2(0.0f, -292.0f), Vector2(640.0f, 64.0f)), "",
+                           42.0f, Palette::Gold, true);
+    state.modeText->gameObject().SetActive(false);
+
     RectTransform* lives = Place("LifeRectTransform", hud, Anchor::TopLeft, Vector2(30.0f, -270.0f), Vector2(300.0f, 90.0f));
     state.lifeRectTransform = lives;
     for (int i = 0; i < GameState::k_MaxLives; ++i)
@@ -213,6 +219,7 @@ void BuildRunScreen(GameState& state, CharacterInputController& controller)
         ->onClick.AddListener(call(&GameState::GameOver));
     popup->gameObject().SetActive(false);
 
+    BuildTutorialCards(state, root);
     canvas->gameObject().SetActive(false);
 }
 
@@ -253,6 +260,7 @@ void Build()
     track->skyMeshFilter = skyRenderer;
     track->parallaxRoot = &clouds->transform();
     track->mainCamera = &cameraObject->transform();
+    track->tutorialThemeData = AssetLoader::Get().GetTemplate(ThemeContent::k_TutorialKey);
     runner.controller->trackManager = track;
     trackObject->SetActive(false);
 

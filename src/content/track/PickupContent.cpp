@@ -146,6 +146,8 @@ std::vector<std::string> RegisterClouds(const std::string& prefix, const TrackPa
     {
         std::string key = prefix + kinds[kind];
         keys.push_back(key);
+        if (AssetLoader::Get().HasKey(key))
+            continue; // another theme of the same sky registered them
         AssetLoader::Get().Register(key, {"clouds"}, [shared, kind, key, palette] {
             if (!shared->material)
             {

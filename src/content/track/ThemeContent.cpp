@@ -84,6 +84,30 @@ const std::vector<ZoneSheet>& BuildNightZones()
     return s_Zones;
 }
 
+// The tutorial: one zone a move, in the order taught. Every obstacle calls for the zone's move, the
+// first of each segment far enough in for the step's card to come in front of it.
+const std::vector<ZoneSheet>& BuildTutorialZones()
+{
+    static const std::vector<ZoneSheet> s_Zones{
+        {0,
+         {
+             {"TutorialLaneStraight", 25.0f, 0.0f, Scenery::TOWN, {0.3f, 0.75f}, {K::k_Barricade}},
+             {"TutorialLaneBend", 25.0f, 6.0f, Scenery::TOWN, {0.35f, 0.8f}, {K::k_Barricade}},
+         }},
+        {0,
+         {
+             {"TutorialJumpStraight", 25.0f, 0.0f, Scenery::PARK, {0.3f, 0.75f}, {K::k_LowBarrier}},
+             {"TutorialJumpHurdles", 30.0f, 0.0f, Scenery::PARK, {0.25f, 0.55f, 0.85f}, {K::k_LowBarrier}},
+         }},
+        {0,
+         {
+             {"TutorialSlideStraight", 25.0f, 0.0f, Scenery::HIGH_STREET, {0.3f, 0.75f}, {K::k_HighBar}},
+             {"TutorialSlideGates", 30.0f, 0.0f, Scenery::HIGH_STREET, {0.25f, 0.55f, 0.85f}, {K::k_HighBar}},
+         }},
+    };
+    return s_Zones;
+}
+
 // What sets one theme apart from another besides its segments.
 struct ThemeSheet
 {
@@ -95,6 +119,7 @@ struct ThemeSheet
     const TrackPalette* palette = nullptr;
     const std::vector<ZoneSheet>* zones = nullptr;
     std::string cloudPrefix;
+    bool inCatalog = true; // listed under "themeData"; the tutorial's theme is the track manager's own
 };
 
 Mesh UiGround(const TrackPalette& p)
@@ -124,7 +149,10 @@ void RegisterTheme(const ThemeSheet& sheet)
         std::shared_ptr<const Mesh> sky, ground;
     };
     auto meshes = std::make_shared<Meshes>();
-    AssetLoader::Get().Register(sheet.key, {"themeData"}, [sheet, clouds, meshes] {
+    std::vector<std::string> labels;
+    if (sheet.inCatalog)
+        labels.push_back("themeData");
+    AssetLoader::Get().Register(sheet.key, labels, [sheet, clouds, meshes] {
         const TrackPalette& p = *sheet.palette;
         if (!meshes->sky)
         {
@@ -187,6 +215,7 @@ void RegisterIcons()
 
 const std::vector<ZoneSheet>& ThemeContent::DayZones() { return BuildDayZones(); }
 const std::vector<ZoneSheet>& ThemeContent::NightZones() { return BuildNightZones(); }
+const std::vector<ZoneSheet>& ThemeContent::TutorialZones() { return BuildTutorialZones(); }
 
 void ThemeContent::Register()
 {
@@ -194,6 +223,7 @@ void ThemeContent::Register()
     //             key          themeName  coins premium icon           palette                  zones          clouds
     RegisterTheme({k_DayKey, "Day", 0, 0, "theme_day", &TrackPalette::Day(), &DayZones(), "Day"});
     RegisterTheme({k_NightKey, "Night", 3000, 0, "theme_night", &TrackPalette::Night(), &NightZones(), "Night"});
+    RegisterTheme({k_TutorialKey, "Tutorial", 0, 0, "theme_day", &TrackPalette::Day(), &TutorialZones(), "Day", false});
 }
 
 } // namespace game

@@ -14,15 +14,18 @@ struct ZoneSheet
     std::vector<SegmentSheet> segments;
 };
 
-// The two runner themes: "Day", owned from the start, and "Night", sold in the shop.
+// The two runner themes: "Day", owned from the start, and "Night", sold in the shop; and the
+// tutorial's theme in the look of Day, outside the catalog.
 namespace ThemeContent
 {
 inline const std::string k_DayKey = "DayTheme";
 inline const std::string k_NightKey = "NightTheme";
+inline const std::string k_TutorialKey = "TutorialTheme";
 
 const std::vector<ZoneSheet>& DayZones();
 const std::vector<ZoneSheet>& NightZones();
-// Registers the themes (label "themeData"), their segments, clouds and icons.
+const std::vector<ZoneSheet>& TutorialZones();
+// Registers the themes (the catalog's under the label "themeData"), their segments, clouds and icons.
 void Register();
 } // namespace ThemeContent
 
