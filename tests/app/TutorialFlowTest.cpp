@@ -21,5 +21,6 @@ TEST(TutorialFlow, TheAutopilotPassesTheTutorialFromAFreshStartAndGoesOnToOrdina
     platform::Application::SetPersistentDataPath(dir.path());
     game::PlayerData::Create();
     EXPECT_TRUE(game::PlayerData::instance()->tutorialDone);
+    EXPECT_EQ(game::PlayerData::instance()->ftueLevel, 2) << "raised by the start button, then by the first run after";
     platform::StaticReset::RunAll();
 }
