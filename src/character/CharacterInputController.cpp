@@ -3,6 +3,7 @@
 #include "character/Character.h"
 #include "character/CharacterCollider.h"
 #include "consumables/Consumable.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Time.h"
@@ -42,7 +43,15 @@ void CharacterInputController::Begin()
 {
     m_IsRunning = false;
     if (Animator* animator = CharacterAnimator())
+    {
         animator->SetBool("Dead", false);
+        // A trigger left from the run before (the last hit, set in the frame of the death) would
+        // play now and start the runner in the middle of the countdown.
+        if (animator->controller)
+            for (const AnimatorParameter& parameter : animator->controller->parameters())
+                if (parameter.type == AnimatorParameterType::TRIGGER)
+                    animator->ResetTrigger(parameter.name);
+    }
     if (CharacterCollider* collider = characterCollider.Get())
         collider->Init();
     m_ActiveConsumables.clear();
@@ -198,8 +207,9 @@ bool CharacterInputController::TutorialMoveCheck(int tutorialLevel)
 
 void CharacterInputController::Update()
 {
-    // 1. Touch input, with exactly one finger on the screen.
-    if (Input::touchCount() == 1)
+    // 1. Touch input, with exactly one finger on the screen; none while paused, so a stroke then
+    // does not move the runner once the run resumes.
+    if (Input::touchCount() == 1 && !AudioEngine::GetPause())
     {
         const Touch& touch = Input::GetTouch(0);
         if (m_IsSwiping)

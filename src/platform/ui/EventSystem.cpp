@@ -2,9 +2,12 @@
 
 #include "platform/app/Script.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/StaticReset.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/SyntheticSwipe.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/RectTransform.h"
@@ -69,10 +72,38 @@ bool EventSystem::TapWidget(const std::string& name)
     const UiTree::Node* node = events.m_Tree.FindTopmost(name);
     if (!node)
         return false;
+    if (RectTransform* rect = node->rectTransform.Get())
+        if (PointerHandler* handler = HandlerAbove(&rect->gameObject(), false);
+            handler && !events.AcceptsPresses(*handler))
+        {
+            events.m_DeferredTaps.push_back({name, handler->shownAt() + events.newScreenGuard});
+            return true;
+        }
     // The visible part, so a row half scrolled out of its list is pressed where it shows.
     Rect target = node->clip.width() > 0.0f && node->clip.height() > 0.0f ? node->clip : node->rect;
     Input::PressAt(target.center() * events.m_Tree.ScaleOf(node->canvas));
     return true;
+}
+
+bool EventSystem::AcceptsPresses(const PointerHandler& handler) const
+{
+    return Time::unscaledTime - handler.shownAt() >= newScreenGuard;
+}
+
+void EventSystem::RunDeferredTaps()
+{
+    if (m_DeferredTaps.empty())
+        return;
+    std::vector<DeferredTap> due;
+    std::erase_if(m_DeferredTaps, [&](DeferredTap& tap) {
+        if (tap.due > Time::unscaledTime)
+            return false;
+        due.push_back(std::move(tap));
+        return true;
+    });
+    for (const DeferredTap& tap : due)
+        if (!TapWidget(tap.name))
+            Log::Error("Can't tap \"" + tap.name + "\": it went away before it took presses");
 }
 
 bool EventSystem::IsPointerOverUI(int fingerId) const
@@ -153,6 +184,8 @@ void EventSystem::BeginFrame()
     for (int i = 0; i < Input::touchCount(); ++i)
     {
         const Touch& touch = Input::GetTouch(i);
+        if (touch.fingerId == SyntheticSwipe::k_FingerId)
+            continue; // the keyboard's strokes steer the runner; they are no presses
         switch (touch.phase)
         {
         case TouchPhase::BEGAN:
@@ -170,6 +203,7 @@ void EventSystem::BeginFrame()
             break;
         }
     }
+    RunDeferredTaps();
 }
 
 void EventSystem::Press(const Touch& touch)
@@ -188,11 +222,13 @@ void EventSystem::Press(const Touch& touch)
     pointer.scale = m_Tree.ScaleOf(hit.canvas);
     GameObject* target = &hit.graphic->gameObject();
     PointerHandler* press = HandlerAbove(target, false);
-    // A widget that is not interactable still takes the press, so nothing below it reacts.
-    if (press && !press->IsInteractable())
+    // A widget that is not interactable, or only just shown, still takes the press, so nothing below
+    // it reacts.
+    if (press && (!press->IsInteractable() || !AcceptsPresses(*press)))
         press = nullptr;
     pointer.press = press;
-    pointer.drag = HandlerAbove(target, true);
+    if (PointerHandler* drag = HandlerAbove(target, true); drag && AcceptsPresses(*drag))
+        pointer.drag = drag;
     m_Pointers.push_back(pointer);
 
     SetSelected(press);
@@ -218,21 +254,21 @@ void EventSystem::Move(const Touch& touch)
     if (!pointer)
         return;
     PointerEvent event = MakeEvent(*pointer, touch);
-    PointerHandler* drag = pointer->drag.Get();
-    if (!pointer->dragging && drag)
+    float travelled = glm::length(touch.position - pointer->pressPixel) / pointer->scale;
+    if (travelled >= k_DragThreshold)
     {
-        float travelled = glm::length(touch.position - pointer->pressPixel) / pointer->scale;
-        if (travelled >= k_DragThreshold)
+        // A drag: the pressed button lets go without a click, and a drag handler takes the finger over.
+        if (PointerHandler* press = pointer->press.Get(); press && press != pointer->drag.Get())
         {
-            // The drag takes the finger over: the pressed button lets go without a click.
-            if (PointerHandler* press = pointer->press.Get(); press && press != drag)
-            {
-                pointer->press.Reset();
-                press->OnPointerUp(event);
-            }
-            pointer = FindPointer(touch.fingerId);
-            if (!pointer)
-                return;
+            pointer->press.Reset();
+            press->OnPointerUp(event);
+            m_TreeStale = true;
+        }
+        pointer = FindPointer(touch.fingerId);
+        if (!pointer)
+            return;
+        if (PointerHandler* drag = pointer->drag.Get(); drag && !pointer->dragging)
+        {
             pointer->dragging = true;
             drag->OnBeginDrag(event);
         }
@@ -257,6 +293,8 @@ void EventSystem::Release(const Touch& touch, bool click)
     Ref<PointerHandler> pressRef = pointer->press;
     Ref<PointerHandler> dragRef = pointer->drag;
     bool dragging = pointer->dragging;
+    Vector2 pressPixel = pointer->pressPixel;
+    float scale = pointer->scale;
     if (dragging)
         if (PointerHandler* drag = dragRef.Get())
         {
@@ -269,7 +307,8 @@ void EventSystem::Release(const Touch& touch, bool click)
         return;
     press->OnPointerUp(event);
     m_TreeStale = true;
-    if (!click)
+    // A finger that moved and lifted within one frame travelled too.
+    if (!click || glm::length(touch.position - pressPixel) / scale >= k_DragThreshold)
         return;
     UiTree::Hit hit = Raycast(touch.position);
     if (!hit)

@@ -16,12 +16,19 @@ struct Touch;
 
 // Routes the frame's touches to widgets, right after input is folded: a press goes to the topmost
 // widget under the finger (later siblings and higher canvases are on top), a release over the same
-// widget clicks it, and drags go to sliders, scroll views and sticks.
+// widget clicks it unless the finger travelled as a drag, and drags go to sliders, scroll views and
+// sticks. The keyboard's synthetic strokes are the runner's and never reach a widget.
 class EventSystem : public EngineSystem
 {
 public:
-    // Canvas travel, in canvas units, before a press on a button inside a scroll view becomes a drag.
+    // Canvas travel, in canvas units, past which a press is a drag: no click, and a scroll view or
+    // slider under the finger takes it over.
     static constexpr float k_DragThreshold = 20.0f;
+    // A widget just shown takes no presses for this long, so a quick second tap meant for the screen
+    // before never lands on the one that replaced it.
+    static constexpr float k_NewScreenGuardSeconds = 0.3f;
+    // The guard in force (a setting for tests).
+    float newScreenGuard = k_NewScreenGuardSeconds;
 
     // Creates and registers the system (after the input system) on first use; enabling a canvas does.
     static EventSystem& Get();
@@ -30,7 +37,12 @@ public:
     static void ResetForTests();
     // Installs the script's tap: presses the middle of the topmost active widget with that name.
     static void InstallScriptActions();
+    // A widget still inside its guard is pressed as soon as the guard ends, as a person waits to see
+    // a new screen before tapping it.
     static bool TapWidget(const std::string& name);
+
+    // The widget has been on screen long enough to take presses (and key shortcuts).
+    bool AcceptsPresses(const PointerHandler& handler) const;
 
     void BeginFrame() override;
 
@@ -61,7 +73,14 @@ private:
         float scale = 1.0f;
     };
 
+    struct DeferredTap
+    {
+        std::string name;
+        float due = 0.0f;
+    };
+
     Pointer* FindPointer(int fingerId);
+    void RunDeferredTaps();
     PointerEvent MakeEvent(const Pointer& pointer, const Touch& touch) const;
     UiTree::Hit Raycast(Vector2 pixel);
     void Press(const Touch& touch);
@@ -72,6 +91,7 @@ private:
     // Handlers may move or hide widgets; the tree is laid out again before the next look-up.
     bool m_TreeStale = true;
     std::vector<Pointer> m_Pointers;
+    std::vector<DeferredTap> m_DeferredTaps;
     Ref<PointerHandler> m_Selected;
 };
 

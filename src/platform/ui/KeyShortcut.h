@@ -8,7 +8,7 @@ namespace platform
 {
 
 // Presses a button when a key goes down, as long as the button could be pressed by a finger
-// (the desktop's Escape for the pause button).
+// (the desktop's Escape for the pause button, and for the pause menu's resume, as a phone's back button).
 class KeyShortcut : public Behaviour
 {
 public:

@@ -31,7 +31,16 @@ public:
     virtual void OnSelect() {}
     virtual void OnDeselect() {}
 
+    // Notes when the widget came on screen, for the event system's guard against presses meant for
+    // the screen before; an override calls this first.
+    void OnEnable() override;
+    // Unscaled seconds at which the widget was last enabled in the hierarchy.
+    float shownAt() const { return m_ShownAt; }
+
     RectTransform* rectTransform() const;
+
+private:
+    float m_ShownAt = 0.0f;
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/app/Script.h"
 #include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 
@@ -95,7 +96,9 @@ TEST_F(EventSystemTest, ClickOnlyWhenReleasedOverThePressedButton)
     EXPECT_EQ(other, 0) << "released over a button it was not pressed on";
     EXPECT_FALSE(button->pressed());
 
-    // Wandering off and back still clicks.
+    // A drag is no click, even when it ends over the button: wandering off and back, a short stroke
+    // that stays on it, and one that moves and lifts within a frame.
+    Vector2 nudge = Px({540 + 2 * EventSystem::k_DragThreshold, 960});
     Input::FingerDown(1, on);
     Frames(1);
     Input::FingerMove(1, off);
@@ -103,6 +106,27 @@ TEST_F(EventSystemTest, ClickOnlyWhenReleasedOverThePressedButton)
     Input::FingerMove(1, on);
     Frames(1);
     Input::FingerUp(1, on);
+    Frames(1);
+    Input::FingerDown(3, on);
+    Frames(1);
+    Input::FingerMove(3, nudge);
+    Frames(1);
+    EXPECT_FALSE(button->pressed()) << "a drag lets go of the button";
+    Input::FingerUp(3, nudge);
+    Frames(1);
+    Input::FingerDown(4, on);
+    Frames(1);
+    Input::FingerMove(4, nudge);
+    Input::FingerUp(4, nudge);
+    Frames(1);
+    EXPECT_EQ(clicks, 0);
+
+    // A finger that trembles less than a drag still clicks.
+    Input::FingerDown(5, on);
+    Frames(1);
+    Input::FingerMove(5, Px({540 + EventSystem::k_DragThreshold / 2, 960}));
+    Frames(1);
+    Input::FingerUp(5, Px({540 + EventSystem::k_DragThreshold / 2, 960}));
     Frames(1);
     EXPECT_EQ(clicks, 1);
 
@@ -112,6 +136,108 @@ TEST_F(EventSystemTest, ClickOnlyWhenReleasedOverThePressedButton)
     Input::FingerCancel(2);
     Frames(1);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventSystemTest, KeyboardStrokesNeverReachWidgets)
+{
+    // The synthetic stroke starts at the screen centre, right on this button.
+    int clicks = 0;
+    MakeButton("Resume", canvas->transform(), {540, 960}, {600, 300}, &clicks);
+    EventSystem& events = EventSystem::Get();
+    bool sawStroke = false, overUi = false;
+    for (const char* key : {"Left", "Up", "D", "S"})
+    {
+        Input::PressKey(key);
+        for (int i = 0; i < 12; ++i)
+        {
+            Frames(1);
+            sawStroke |= Input::touchCount() > 0;
+            overUi |= events.IsPointerOverUI();
+        }
+    }
+    Input::Swipe(SwipeDirection::RIGHT); // automated play's swipe is the same stroke
+    Frames(12);
+    EXPECT_TRUE(sawStroke) << "the runner still gets the strokes";
+    EXPECT_FALSE(overUi);
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(EventSystemTest, AScreenJustShownIgnoresPressesForAMoment)
+{
+    EventSystem& events = EventSystem::Get();
+    events.newScreenGuard = EventSystem::k_NewScreenGuardSeconds;
+    // "No thanks" hides its screen and shows one whose "Back" stands on the same spot.
+    int noThanks = 0, back = 0;
+    RectTransform* first = MakeRect("First", canvas->transform(), {540, 960}, {1080, 1920});
+    RectTransform* second = MakeRect("Second", canvas->transform(), {540, 960}, {1080, 1920});
+    second->gameObject().SetActive(false);
+    MakeButton("NoThanks", first->transform(), {540, 400}, {600, 160}, &noThanks)->onClick.AddListener([&] {
+        first->gameObject().SetActive(false);
+        second->gameObject().SetActive(true);
+    });
+    MakeButton("Back", second->transform(), {540, 400}, {600, 160}, &back);
+    Frames(10);
+
+    // A double tap in one frame: the second press comes two frames after the first click.
+    Input::PressAt(Px({540, 400}));
+    Input::PressAt(Px({540, 400}));
+    Frames(4);
+    EXPECT_EQ(noThanks, 1);
+    EXPECT_EQ(back, 0) << "the second tap was meant for the screen before";
+
+    // Past the guard the new screen takes presses; a script's tap inside it waits for it.
+    Frames(10);
+    Input::PressAt(Px({540, 400}));
+    Frames(2);
+    EXPECT_EQ(back, 1);
+    second->gameObject().SetActive(false);
+    second->gameObject().SetActive(true);
+    EXPECT_TRUE(EventSystem::TapWidget("Back"));
+    Frames(8);
+    EXPECT_EQ(back, 1);
+    Frames(4);
+    EXPECT_EQ(back, 2);
+}
+
+TEST_F(EventSystemTest, EscapeTogglesThePauseMenuOnceAPress)
+{
+    EventSystem::Get().newScreenGuard = EventSystem::k_NewScreenGuardSeconds;
+    // As the run screen: Escape presses the pause button, and the pause menu's resume button.
+    RectTransform* menu = MakeRect("PauseMenu", canvas->transform(), {540, 960}, {800, 800});
+    Button* pause = MakeButton("PauseButton", canvas->transform(), {1000, 1850}, {120, 120});
+    Button* resume = MakeButton("Resume", menu->transform(), {400, 400}, {400, 150});
+    menu->gameObject().SetActive(false);
+    bool paused = false;
+    pause->onClick.AddListener([&] {
+        paused = true;
+        pause->gameObject().SetActive(false);
+        menu->gameObject().SetActive(true);
+    });
+    resume->onClick.AddListener([&] {
+        paused = false;
+        menu->gameObject().SetActive(false);
+        pause->gameObject().SetActive(true);
+    });
+    for (Button* button : {pause, resume})
+    {
+        auto* shortcut = canvas->gameObject().AddComponent<KeyShortcut>();
+        shortcut->key = "Escape";
+        shortcut->button = button;
+    }
+    Frames(10);
+    for (bool expected : {true, false, true})
+    {
+        Input::PressKey("Escape");
+        Frames(2);
+        EXPECT_EQ(paused, expected) << "one press, one change";
+        Frames(10);
+    }
+    // A second press inside the guard changes nothing.
+    Input::PressKey("Escape");
+    Frames(2);
+    Input::PressKey("Escape");
+    Frames(3);
+    EXPECT_FALSE(paused);
 }
 
 TEST_F(EventSystemTest, ReportsFingersThatStartOnTheUi)

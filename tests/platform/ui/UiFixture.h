@@ -21,6 +21,8 @@ protected:
         EngineFixture::SetUp();
         platform::Input::SetScreenSize(540, 960);
         canvas = MakeCanvas("Canvas", 0);
+        // Widgets here are pressed the frame after they are made; the guard has tests of its own.
+        platform::EventSystem::Get().newScreenGuard = 0.0f;
     }
 
     static platform::Canvas* MakeCanvas(const std::string& name, int sortOrder)
