@@ -33,7 +33,8 @@ Routine Consumable::BaseStarted(CharacterInputController& c)
     {
         // The routine runs on the controller: this power-up may end and go while its effect loads.
         Ref<Consumable> self = this;
-        AssetHandle handle = AssetLoader::Get().InstantiateAsync(ActivatedParticleReference, Vector3(0.0f), IdentityRotation());
+        // Placed as its template is: that position is the effect's offset from the runner.
+        AssetHandle handle = AssetLoader::Get().InstantiateAsync(ActivatedParticleReference);
         co_await handle;
         GameObject* effect = handle.Result();
         if (!effect)

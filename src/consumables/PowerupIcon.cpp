@@ -5,6 +5,12 @@
 namespace game
 {
 
+void PowerupIcon::Link(Consumable& consumable)
+{
+    linkedConsumable = &consumable;
+    Start();
+}
+
 void PowerupIcon::Start()
 {
     if (linkedConsumable && icon)

@@ -18,6 +18,10 @@ public:
     platform::Ref<platform::Image> icon;
     platform::Ref<platform::Slider> slider;
 
+    // Links the icon to its power-up and shows that power-up's picture at once, so the frame in which
+    // it appears never shows the template's.
+    void Link(Consumable& consumable);
+
     void Start() override;
     void Update() override;
 };

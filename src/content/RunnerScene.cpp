@@ -91,6 +91,7 @@ Runner BuildRunner()
 
     GameObject* powerups = GameObject::Create("PowerupSource", &slot->transform());
     controller->powerupSource = powerups->AddComponent<AudioSource>();
+    controller->powerupSource->loop = true; // a power-up's hum lasts as long as the power-up
 
     GameObject* shadow = GameObject::Create("BlobShadow", &slot->transform());
     auto* shadowMesh = shadow->AddComponent<MeshRenderer>();
@@ -185,9 +186,13 @@ void BuildRunScreen(GameState& state, CharacterInputController& controller)
     Panel(*card, Palette::Paper, 48.0f);
     Label(*Place("Title", card->transform(), Anchor::Top, Vector2(0.0f, -50.0f), Vector2(760.0f, 140.0f)), "Paused", 96.0f,
           Palette::Ink, true);
-    MakeButton("Resume", card->transform(), Anchor::Bottom, Vector2(0.0f, 230.0f), Vector2(600.0f, 150.0f), "Resume",
-               Palette::Go, "play")
-        ->onClick.AddListener(call(&GameState::Resume));
+    Button* resume = MakeButton("Resume", card->transform(), Anchor::Bottom, Vector2(0.0f, 230.0f),
+                                Vector2(600.0f, 150.0f), "Resume", Palette::Go, "play");
+    resume->onClick.AddListener(call(&GameState::Resume));
+    // Escape closes the menu again, as a phone's back button does.
+    auto* back = canvas->gameObject().AddComponent<KeyShortcut>();
+    back->key = "Escape";
+    back->button = resume;
     MakeButton("QuitToLoadout", card->transform(), Anchor::Bottom, Vector2(0.0f, 50.0f), Vector2(600.0f, 140.0f), "Quit run",
                Palette::Warm, "close")
         ->onClick.AddListener(call(&GameState::QuitToLoadout));

@@ -139,7 +139,7 @@ void GameState::Tick()
             if (made)
                 if (PowerupIcon* newIcon = made->GetComponent<PowerupIcon>())
                 {
-                    newIcon->linkedConsumable = consumable;
+                    newIcon->Link(*consumable);
                     m_PowerupIcons.push_back(newIcon);
                 }
         }

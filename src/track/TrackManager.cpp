@@ -150,6 +150,9 @@ Routine TrackManager::Begin()
         statistics.runMaxSpeed = 0.0f;
     }
     controller->Begin();
+    // A run, and a continued one, set off at the lowest speed, so at x1: the countdown must not show
+    // what the run before left.
+    m_Multiplier = 1;
     StartCoroutine(WaitToStart());
     isLoaded = true;
 }

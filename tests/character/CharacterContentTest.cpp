@@ -1,6 +1,8 @@
 #include "character/Character.h"
 #include "character/RandomAnimation.h"
+#include "content/characters/CharacterAnimation.h"
 #include "content/characters/CharacterContent.h"
+#include "content/characters/CharacterPoser.h"
 #include "platform/animation/AnimatorStateMachine.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/core/GameObject.h"
@@ -8,6 +10,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "support/EngineFixture.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -225,4 +228,22 @@ TEST_F(CharacterContent, AnAtlasBuiltBeforeARegistrationKnowsItIsStale)
 
     IconAtlas::RegisterIcon("fishbone", [](IconPainter&) {});
     EXPECT_TRUE(Log::Contains(LogLevel::WARNING, "built-in"));
+}
+
+TEST(CharacterPoses, EveryStateGivesFinitePosesAtEveryTime)
+{
+    using namespace game::CharacterAnimation;
+    static_assert(sizeof(game::CharacterPose) % sizeof(float) == 0, "a pose is a row of floats");
+    constexpr size_t k_Fields = sizeof(game::CharacterPose) / sizeof(float);
+    // The ends of each clip too: sin of a float near pi is a hair below zero.
+    for (std::string_view state : {k_Idle, k_Start, k_RunStart, k_Run, k_Jump, k_Slide, k_Hit, k_Recover, k_Death})
+        for (int variant = 0; variant < k_IdleVariantCount; ++variant)
+            for (int step = 0; step <= 1200; ++step)
+            {
+                float t = static_cast<float>(step) / 1000.0f;
+                game::CharacterPose pose = game::CharacterPose::ForState(state, t, variant);
+                const float* value = &pose.hipsLift;
+                for (size_t i = 0; i < k_Fields; ++i)
+                    ASSERT_TRUE(std::isfinite(value[i])) << state << " at " << t << ", field " << i;
+            }
 }

@@ -85,7 +85,8 @@ CharacterPose Run(float t)
 CharacterPose Jump(float t)
 {
     CharacterPose p;
-    float tuck = std::pow(std::sin(3.14159265f * Clamp01(t)), 0.6f);
+    // sin of a float near pi can be a hair below 0, and a fractional power of that is NaN.
+    float tuck = std::pow(std::max(0.0f, std::sin(3.14159265f * Clamp01(t))), 0.6f);
     p.hipsLift = 0.08f * tuck;
     p.hipsPitch = 14 * tuck;
     p.headPitch = -12;

@@ -132,6 +132,14 @@ AssetHandle AssetLoader::InstantiateAsync(std::string_view key, const Vector3& p
     return AssetHandle(Enqueue(std::move(pending), key));
 }
 
+AssetHandle AssetLoader::InstantiateAsync(std::string_view key)
+{
+    Pending pending;
+    pending.kind = Pending::Kind::INSTANTIATE;
+    pending.templatePlacement = true;
+    return AssetHandle(Enqueue(std::move(pending), key));
+}
+
 bool AssetLoader::ReleaseInstance(GameObject* instance)
 {
     if (!instance || !instance->m_LoaderInstance)
@@ -184,7 +192,9 @@ void AssetLoader::Complete(Pending& pending)
         GameObject* templ = fails(request.key) || abandoned ? nullptr : BuildTemplate(request.key);
         Transform* parent = pending.parent.Get();
         GameObject* instance = nullptr;
-        if (templ && (!pending.hasParent || parent))
+        if (templ && pending.templatePlacement)
+            instance = GameObject::Instantiate(*templ, templ->transform().localPosition, templ->transform().localRotation);
+        else if (templ && (!pending.hasParent || parent))
             instance = GameObject::Instantiate(*templ, pending.position, pending.rotation, parent);
         if (instance)
             instance->m_LoaderInstance = true;

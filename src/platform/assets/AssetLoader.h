@@ -37,6 +37,8 @@ public:
     // A new instance at a world position and rotation, under parent when given.
     AssetHandle InstantiateAsync(std::string_view key, const Vector3& position, const Quaternion& rotation,
                                  Transform* parent = nullptr);
+    // A new instance placed as its template is, with no parent.
+    AssetHandle InstantiateAsync(std::string_view key);
     // Destroys an instance made by InstantiateAsync; false for anything else.
     bool ReleaseInstance(GameObject* instance);
 
@@ -75,6 +77,7 @@ private:
         Quaternion rotation = IdentityRotation();
         Ref<Transform> parent;
         bool hasParent = false;
+        bool templatePlacement = false;
         int dueFrame = 0;
     };
 

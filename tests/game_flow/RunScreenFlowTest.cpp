@@ -1,0 +1,186 @@
+#include "bot/TopSpeedRun.h"
+#include "character/Character.h"
+#include "character/CharacterCollider.h"
+#include "character/CharacterInputController.h"
+#include "consumables/Consumable.h"
+#include "consumables/PowerupIcon.h"
+#include "game_flow/GameManager.h"
+#include "game_flow/GameState.h"
+#include "platform/app/Frame.h"
+#include "platform/assets/AssetLoader.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/StaticReset.h"
+#include "platform/input/Input.h"
+#include "platform/ui/EventSystem.h"
+#include "progress/PlayerData.h"
+#include "support/TempDir.h"
+#include "track/TrackManager.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace platform;
+using namespace game;
+
+namespace
+{
+
+// The real runner scene, headless, driven through its buttons and keys as a player would.
+class RunScreenFlow : public ::testing::Test
+{
+protected:
+    TempDir dir;
+
+    void SetUp() override
+    {
+        StartHeadlessGame(dir.path(), 3, false);
+        ASSERT_NE(PlayerData::instance(), nullptr);
+        PlayerData::instance()->tutorialDone = true;
+        PlayerData::instance()->premium = 10;
+    }
+    void TearDown() override { StaticReset::RunAll(); }
+
+    static void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            RunFrame(1.0f / 30.0f);
+    }
+    static bool FramesUntil(const std::function<bool()>& done, int most)
+    {
+        for (int i = 0; i < most && !done(); ++i)
+            Frames(1);
+        return done();
+    }
+    static GameState& state() { return *GameObject::Find("Game")->GetComponent<GameState>(); }
+    static TrackManager& track() { return *state().trackManager; }
+    static CharacterInputController& runner() { return *track().characterController; }
+    static std::string TopState() { return GameManager::instance()->topState()->GetName(); }
+    static bool Shown(const char* name)
+    {
+        GameObject* object = GameObject::Find(name);
+        return object && object->activeInHierarchy();
+    }
+
+    // From the loadout to a moving run.
+    static void StartRun()
+    {
+        ASSERT_TRUE(EventSystem::TapWidget("RunButton"));
+        ASSERT_TRUE(FramesUntil([] { return track().isMoving(); }, 30 * 10));
+    }
+    // The last life goes; the second-chance offer comes up two seconds later.
+    static void LoseTheRun()
+    {
+        runner().SetCurrentLife(0);
+        ASSERT_TRUE(FramesUntil([] { return Shown("GameOverPopup"); }, 30 * 4));
+    }
+};
+
+TEST_F(RunScreenFlow, KeyboardMovesDuringAPauseNeitherResumeNorSteerAndEscapeResumes)
+{
+    StartRun();
+    Frames(15);
+    Input::PressKey("Escape");
+    Frames(2);
+    ASSERT_TRUE(AudioEngine::GetPause());
+    ASSERT_TRUE(Shown("PauseMenu"));
+    float x = runner().characterCollider->transform().position().x;
+    int lane = runner().currentLane();
+    // The keyboard's stroke starts at the screen centre, where the menu's Resume button is.
+    for (const char* key : {"Left", "Right", "Up"})
+    {
+        Input::PressKey(key);
+        Frames(12);
+    }
+    EXPECT_TRUE(AudioEngine::GetPause()) << "a move is no press on the menu";
+    EXPECT_TRUE(Shown("PauseMenu"));
+    EXPECT_EQ(runner().currentLane(), lane);
+
+    Input::PressKey("Escape");
+    Frames(2);
+    EXPECT_FALSE(AudioEngine::GetPause()) << "Escape closes the pause menu, as a phone's back button";
+    EXPECT_FALSE(Shown("PauseMenu"));
+    Frames(20);
+    EXPECT_EQ(runner().currentLane(), lane) << "nothing pressed during the pause steers afterwards";
+    EXPECT_FLOAT_EQ(runner().characterCollider->transform().position().x, x);
+    EXPECT_FALSE(runner().isJumping());
+}
+
+TEST_F(RunScreenFlow, AContinuedRunStandsStillThroughItsWholeCountdown)
+{
+    StartRun();
+    // One life, nobody steering: the first obstacle in the lane ends the run with a real hit, which
+    // sets the hit trigger in the frame of the death.
+    runner().SetCurrentLife(1);
+    ASSERT_TRUE(FramesUntil([] { return Shown("GameOverPopup"); }, 30 * 120));
+    ASSERT_TRUE(EventSystem::TapWidget("PremiumForLifeButton"));
+    ASSERT_TRUE(FramesUntil([] { return track().timeToStart() >= 0.0f; }, 30 * 2));
+    float distance = track().worldDistance();
+    int frames = 0;
+    while (track().timeToStart() >= 0.0f && frames < 30 * 10)
+    {
+        Frames(1);
+        ++frames;
+        ASSERT_FLOAT_EQ(track().worldDistance(), distance) << "frame " << frames << " of the countdown";
+        if (track().timeToStart() >= 0.0f)
+        {
+            ASSERT_FALSE(track().isMoving()) << "frame " << frames << " of the countdown";
+        }
+    }
+    EXPECT_GT(frames, 30 * 3) << "5 units at 1.5 a second";
+    ASSERT_TRUE(FramesUntil([] { return track().isMoving(); }, 5));
+    EXPECT_FLOAT_EQ(track().speed(), track().minSpeed);
+    EXPECT_TRUE(runner().characterCollider->invincible());
+}
+
+TEST_F(RunScreenFlow, ADoubleTapOnNoThanksStaysOnTheGameOverScreen)
+{
+    StartRun();
+    LoseTheRun();
+    // "No thanks" and the game-over screen's "Back" stand on the same spot.
+    ASSERT_TRUE(EventSystem::TapWidget("GameOver"));
+    ASSERT_TRUE(EventSystem::TapWidget("GameOver"));
+    Frames(20);
+    EXPECT_EQ(TopState(), "GameOver");
+    // Once the screen has been seen, Back works.
+    ASSERT_TRUE(EventSystem::TapWidget("GoToLoadout"));
+    Frames(4);
+    EXPECT_EQ(TopState(), "Loadout");
+}
+
+TEST_F(RunScreenFlow, TheCountdownShowsTheRunsMultiplier)
+{
+    ASSERT_TRUE(EventSystem::TapWidget("RunButton"));
+    ASSERT_TRUE(FramesUntil([] { return track().timeToStart() >= 0.0f; }, 30 * 2));
+    Frames(2);
+    EXPECT_EQ(state().multiplierText->text, "x 1");
+}
+
+TEST_F(RunScreenFlow, APowerupShowsItsOwnBadgeHumsAndSparklesAboveTheRunner)
+{
+    StartRun();
+    GameObject* templ = AssetLoader::Get().GetTemplate("ScoreDoubler");
+    ASSERT_NE(templ, nullptr);
+    Consumable* doubler = GameObject::Instantiate(*templ)->GetComponent<Consumable>();
+    runner().UseConsumable(doubler);
+    ASSERT_TRUE(FramesUntil([] { return !state().powerupIcons().empty(); }, 5));
+    // As painted at the end of the frame in which the badge appeared.
+    PowerupIcon* badge = state().powerupIcons()[0].Get();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->icon->sprite, doubler->icon);
+
+    ASSERT_TRUE(FramesUntil([] { return GameObject::Find("PowerupSparkles") != nullptr; }, 5));
+    Transform& sparkles = GameObject::Find("PowerupSparkles")->transform();
+    EXPECT_EQ(sparkles.parent(), &runner().characterCollider->transform());
+    EXPECT_NEAR(sparkles.localPosition.y, 0.7f, 1e-4f) << "the template's height above the runner";
+
+    AudioSource* hum = runner().powerupSource.Get();
+    Frames(30 * 5);
+    EXPECT_TRUE(hum->isPlaying()) << "the hum lasts as long as the power-up";
+    EXPECT_EQ(hum->clip, doubler->activatedSound);
+    EXPECT_EQ(Log::Count(LogLevel::ERROR), 0);
+}
+
+} // namespace
