@@ -106,7 +106,7 @@ TEST_F(AdsTest, OpeningAndClosingLogTheTwoEventLinesAndTheCloseButtonWaitsTwoSec
     Frames(4);
     ASSERT_NE(GameObject::Find("AdCloseButton"), nullptr);
     ASSERT_TRUE(EventSystem::TapWidget("AdCloseButton"));
-    Frames(3);
+    Frames(12); // a button just shown takes presses after 0.3 s
     EXPECT_EQ(InfoLines(), (std::vector<std::string>{"HandleAdOpened event received", "HandleAdClosed event received"}));
     EXPECT_EQ(GameObject::Find("AdInterstitial"), nullptr);
     // Shown once per load.
@@ -144,7 +144,7 @@ TEST_F(AdsTest, TheBannerShowsAtTheBottomOnceLoadedAndGoesWithItsComponent)
 
     // Tapping the house ad leaves through it.
     ASSERT_TRUE(EventSystem::TapWidget("AdBannerCard"));
-    Frames(3);
+    Frames(12); // the strip came up just now
     EXPECT_TRUE(Log::Contains(LogLevel::INFO, "HandleAdLeavingApplication event received"));
 
     Destroy(&ads->gameObject());
