@@ -66,7 +66,7 @@ protected:
     void Tap(const char* name)
     {
         ASSERT_TRUE(EventSystem::TapWidget(name)) << name;
-        Frames(3);
+        Frames(12); // a tap on a popup just shown waits out its 0.3 s guard
     }
 
     // Types as a player does: focus the field, wipe it with Backspace, type, then Return.

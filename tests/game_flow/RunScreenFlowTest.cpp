@@ -139,13 +139,13 @@ TEST_F(RunScreenFlow, ADoubleTapOnNoThanksStaysOnTheGameOverScreen)
 {
     StartRun();
     LoseTheRun();
-    // "No thanks" and the game-over screen's "Back" stand on the same spot.
+    // "No thanks" and the game-over screen's "Run again" stand on the same spot.
     ASSERT_TRUE(EventSystem::TapWidget("GameOver"));
     ASSERT_TRUE(EventSystem::TapWidget("GameOver"));
     Frames(20);
     EXPECT_EQ(TopState(), "GameOver");
-    // Once the screen has been seen, Back works.
-    ASSERT_TRUE(EventSystem::TapWidget("GoToLoadout"));
+    // Once the screen has been seen, its buttons work.
+    ASSERT_TRUE(EventSystem::TapWidget("LoadoutButton"));
     Frames(4);
     EXPECT_EQ(TopState(), "Loadout");
 }
