@@ -207,9 +207,8 @@ bool CharacterInputController::TutorialMoveCheck(int tutorialLevel)
 
 void CharacterInputController::Update()
 {
-    // 1. Touch input, with exactly one finger on the screen; none while paused, so a stroke then
-    // does not move the runner once the run resumes.
-    if (Input::touchCount() == 1 && !AudioEngine::GetPause())
+    // 1. Touch input, with exactly one finger on the screen.
+    if (Input::touchCount() == 1)
     {
         const Touch& touch = Input::GetTouch(0);
         if (m_IsSwiping)
