@@ -207,8 +207,10 @@ bool CharacterInputController::TutorialMoveCheck(int tutorialLevel)
 
 void CharacterInputController::Update()
 {
-    // 1. Touch input, with exactly one finger on the screen.
-    if (Input::touchCount() == 1)
+    // 1. Touch input, with exactly one finger on the screen. A pause takes no strokes, so one made
+    // over the pause menu does not steer once the run resumes; the tutorial's card pauses the run and
+    // waits for its move, so strokes go through while it waits.
+    if (Input::touchCount() == 1 && (!AudioEngine::GetPause() || tutorialWaitingForValidation))
     {
         const Touch& touch = Input::GetTouch(0);
         if (m_IsSwiping)

@@ -78,7 +78,7 @@ protected:
     }
 };
 
-TEST_F(RunScreenFlow, KeyboardMovesDuringAPauseDoNotResumeAndEscapeDoes)
+TEST_F(RunScreenFlow, KeyboardMovesDuringAPauseNeitherResumeNorSteerAndEscapeResumes)
 {
     StartRun();
     Frames(15);
@@ -86,6 +86,8 @@ TEST_F(RunScreenFlow, KeyboardMovesDuringAPauseDoNotResumeAndEscapeDoes)
     Frames(2);
     ASSERT_TRUE(AudioEngine::GetPause());
     ASSERT_TRUE(Shown("PauseMenu"));
+    float x = runner().characterCollider->transform().position().x;
+    int lane = runner().currentLane();
     // The keyboard's stroke starts at the screen centre, where the menu's Resume button is.
     for (const char* key : {"Left", "Right", "Up"})
     {
@@ -94,12 +96,16 @@ TEST_F(RunScreenFlow, KeyboardMovesDuringAPauseDoNotResumeAndEscapeDoes)
     }
     EXPECT_TRUE(AudioEngine::GetPause()) << "a move is no press on the menu";
     EXPECT_TRUE(Shown("PauseMenu"));
+    EXPECT_EQ(runner().currentLane(), lane);
 
     Input::PressKey("Escape");
     Frames(2);
     EXPECT_FALSE(AudioEngine::GetPause()) << "Escape closes the pause menu, as a phone's back button";
     EXPECT_FALSE(Shown("PauseMenu"));
-    EXPECT_TRUE(Shown("PauseButton"));
+    Frames(20);
+    EXPECT_EQ(runner().currentLane(), lane) << "nothing pressed during the pause steers afterwards";
+    EXPECT_FLOAT_EQ(runner().characterCollider->transform().position().x, x);
+    EXPECT_FALSE(runner().isJumping());
 }
 
 TEST_F(RunScreenFlow, AContinuedRunStandsStillThroughItsWholeCountdown)
