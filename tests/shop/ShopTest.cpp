@@ -90,7 +90,7 @@ TEST_F(Shop, BuyingAtExactlyTheBalanceOwnsTheCharacterAndEmptiesThePurse)
 {
     OpenLoadout([](PlayerData& d) {
         d.coins = 2500;
-        d.premium = 20;
+        d.premium = 10;
     });
     OpenShop();
     OpenTab("CharactersTab");

@@ -17,7 +17,7 @@ using MB = MeshBuilder;
 
 const char* const k_Name = "Raccoon";
 constexpr int k_Cost = 2500;
-constexpr int k_PremiumCost = 20;
+constexpr int k_PremiumCost = 10;
 
 const Color k_Fur = Color::Hex(0x9AA1AB);
 const Color k_Dark = Color::Hex(0x3B3E46);

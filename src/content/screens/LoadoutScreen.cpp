@@ -22,8 +22,8 @@ using namespace platform;
 using namespace ui;
 
 constexpr float k_RowWidth = 800.0f;
-constexpr float k_RowHeight = 170.0f;
-constexpr float k_ArrowSize = 150.0f;
+constexpr float k_RowHeight = 156.0f;
+constexpr float k_ArrowSize = 146.0f;
 
 std::shared_ptr<Material> StageMaterial(bool lit)
 {
@@ -47,8 +47,8 @@ void BuildStage(LoadoutState& state)
 
     // The stage's camera goes with the sky, so the stage is drawn exactly while the loadout shows.
     GameObject* cameraObject = GameObject::Create("LoadoutCamera", &sky->transform());
-    cameraObject->transform().localPosition = Vector3(0.0f, 1.75f, -4.4f);
-    cameraObject->transform().localRotation = Euler(17.0f, 0.0f, 0.0f);
+    cameraObject->transform().localPosition = Vector3(0.0f, 1.95f, -4.9f);
+    cameraObject->transform().localRotation = Euler(19.5f, 0.0f, 0.0f);
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->fieldOfView = 42.0f;
     camera->farClipPlane = 900.0f;
@@ -118,11 +118,11 @@ Row MakeRow(const std::string& name, Transform& parent, float bottom, const std:
     RectTransform* icon = Place("Icon", row.card->transform(), Vector2(0.0f, 0.5f), Vector2(inner, 0.0f), Vector2(120.0f));
     icon->pivot = Vector2(0.0f, 0.5f);
     row.icon = Icon(*icon, "white");
-    RectTransform* text = Place("Caption", row.card->transform(), Vector2(0.0f, 1.0f), Vector2(inner + 140.0f, -18.0f),
+    RectTransform* text = Place("Caption", row.card->transform(), Vector2(0.0f, 1.0f), Vector2(inner + 140.0f, -14.0f),
                                 Vector2(k_RowWidth - 2.0f * inner - 150.0f, 50.0f));
     text->pivot = Vector2(0.0f, 1.0f);
     Label(*text, caption, 36.0f, Palette::Muted, false, TextAnchor::MIDDLE_LEFT);
-    RectTransform* value = Place("Value", row.card->transform(), Vector2(0.0f, 0.0f), Vector2(inner + 140.0f, 22.0f),
+    RectTransform* value = Place("Value", row.card->transform(), Vector2(0.0f, 0.0f), Vector2(inner + 140.0f, 14.0f),
                                  Vector2(k_RowWidth - 2.0f * inner - 150.0f, 80.0f));
     value->pivot = Vector2(0.0f, 0.0f);
     row.name = Label(*value, "", 54.0f, Palette::Ink, true, TextAnchor::MIDDLE_LEFT);
@@ -196,18 +196,18 @@ void BuildCanvas(LoadoutState& state, bool tutorial)
         ->pivot = Vector2(1.0f, 0.5f);
 
     // The bottom stack: accessory, theme, power-up, then Run.
-    Row accessory = MakeRow("AccessoriesSelector", root, 670.0f, "Accessory");
+    Row accessory = MakeRow("AccessoriesSelector", root, 632.0f, "Accessory");
     state.accessoriesSelector = accessory.card;
     state.accessoryIconDisplay = accessory.icon;
     state.accesoryNameDisplay = accessory.name;
     Selector("AccessorySelect", *accessory.card, "Accessory", stateRef, &LoadoutState::ChangeAccessory);
 
-    Row theme = MakeRow("ThemeRow", root, 480.0f, "Theme");
+    Row theme = MakeRow("ThemeRow", root, 456.0f, "Theme");
     state.themeIcon = theme.icon;
     state.themeNameDisplay = theme.name;
     state.themeSelect = Selector("ThemeSelect", *theme.card, "Theme", stateRef, &LoadoutState::ChangeTheme);
 
-    Row powerup = MakeRow("PowerupSelect", root, 290.0f, "Power-up to bring");
+    Row powerup = MakeRow("PowerupSelect", root, 280.0f, "Power-up to bring");
     state.powerupSelect = powerup.card;
     state.powerupIcon = powerup.icon;
     state.powerupCount = powerup.name;
