@@ -11,6 +11,7 @@
 #include "content/ui/UiKit.h"
 #include "game_flow/GameManager.h"
 #include "content/screens/LoadoutScreen.h"
+#include "content/screens/ModeSelector.h"
 #include "game_flow/LoadoutState.h"
 #include "game_flow/GameOverState.h"
 #include "game_flow/GameState.h"
@@ -277,6 +278,7 @@ void Build()
 
     auto* loadout = GameObject::Create("Loadout", &managerObject->transform())->AddComponent<LoadoutState>();
     BuildLoadoutScreen(*loadout, static_cast<bool>(track->tutorialThemeData));
+    BuildModeSelector(*loadout);
 
     auto* game = GameObject::Create("Game", &managerObject->transform())->AddComponent<GameState>();
     game->trackManager = track;

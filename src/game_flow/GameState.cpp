@@ -334,9 +334,11 @@ void GameState::UpdateModeText()
     Text* text = modeText.Get();
     if (!text)
         return;
+    // The tutorial is a mode of its own.
     const std::string& name = currentModifier->modeName;
-    text->gameObject().SetActive(!name.empty());
-    if (name.empty())
+    bool shown = !name.empty() && !m_IsTutorial;
+    text->gameObject().SetActive(shown);
+    if (!shown)
         return;
     std::string progress = currentModifier->Progress(*this);
     // Built in a kept buffer, so a frame of the run allocates nothing for it.
