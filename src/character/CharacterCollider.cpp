@@ -79,7 +79,7 @@ void CharacterCollider::OnTriggerEnter(Collider& other)
         {
             AssetLoader::Get().ReleaseInstance(&touched);
             if (data)
-                data->premium += 1;
+                data->premium = SaturatingAdd(data->premium, 1);
             runner->SetPremium(runner->premium() + 1);
             if (AudioSource* source = m_Audio.Get())
                 source->PlayOneShot(premiumSound);
@@ -91,7 +91,7 @@ void CharacterCollider::OnTriggerEnter(Collider& other)
             else
                 touched.SetActive(false);
             if (data)
-                data->coins += 1;
+                data->coins = SaturatingAdd(data->coins, 1);
             runner->SetCoins(runner->coins() + 1);
             if (AudioSource* source = m_Audio.Get())
                 source->PlayOneShot(coinSound);

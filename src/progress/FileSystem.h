@@ -16,9 +16,18 @@ public:
 
     virtual ~FileSystem() = default;
 
+    enum class ReadResult
+    {
+        READ,
+        MISSING,    // or cannot be opened
+        NOT_A_FILE, // a folder, a pipe, a device: never read, so it cannot block or grow without end
+        TOO_LARGE,  // larger than the caller's limit: nothing is read or allocated
+    };
+
+    // A regular file only.
     virtual bool Exists(const std::string& path) = 0;
-    // The whole file; false when it cannot be opened or read.
-    virtual bool ReadAll(const std::string& path, std::vector<uint8_t>& out) = 0;
+    // The whole file; `out` is empty unless READ.
+    virtual ReadResult ReadAll(const std::string& path, std::vector<uint8_t>& out, size_t maxSize) = 0;
 
     // Creates the file, or empties it when it exists; k_NoHandle on failure.
     virtual Handle OpenForWrite(const std::string& path) = 0;

@@ -55,14 +55,16 @@ bool MemoryFileSystem::Exists(const std::string& path)
     return !m_Crashed && m_Files.count(path) != 0;
 }
 
-bool MemoryFileSystem::ReadAll(const std::string& path, std::vector<uint8_t>& out)
+FileSystem::ReadResult MemoryFileSystem::ReadAll(const std::string& path, std::vector<uint8_t>& out, size_t maxSize)
 {
     out.clear();
     auto found = m_Files.find(path);
     if (m_Crashed || found == m_Files.end())
-        return false;
+        return ReadResult::MISSING;
+    if (found->second.data.size() > maxSize)
+        return ReadResult::TOO_LARGE;
     out = found->second.data;
-    return true;
+    return ReadResult::READ;
 }
 
 FileSystem::Handle MemoryFileSystem::OpenForWrite(const std::string& path)

@@ -35,6 +35,7 @@ namespace
 constexpr const char* k_TempSuffix = ".tmp";
 constexpr const char* k_BackupSuffix = ".bak";
 constexpr const char* k_DamagedSuffix = ".damaged";
+constexpr const char* k_OldSuffix = ".old";
 constexpr size_t k_MaxHighscores = 10;
 constexpr size_t k_MissionCount = 2;
 
@@ -95,8 +96,9 @@ void PlayerData::Create()
     }
     PlayerData& data = *s_Instance;
     data.saveFile = platform::Application::persistentDataPath() + "/save.bin";
-    // A backup alone means a crash between the two renames of Save: Read takes it.
-    if (fileSystem().Exists(data.saveFile) || fileSystem().Exists(data.saveFile + k_BackupSuffix))
+    // A backup or a .tmp alone means a crash between the two renames of Save: Read takes it.
+    if (fileSystem().Exists(data.saveFile) || fileSystem().Exists(data.saveFile + k_BackupSuffix) ||
+        fileSystem().Exists(data.saveFile + k_TempSuffix))
         data.Read();
     else
         NewSave();
@@ -131,16 +133,23 @@ void PlayerData::ResetToNew()
 
 void PlayerData::Read()
 {
+    m_SaveFileClean = false;
     std::string reason;
     switch (Load(saveFile, reason))
     {
     case LoadResult::LOADED:
+        m_SaveFileClean = true;
         return;
     case LoadResult::TOO_OLD:
+    {
+        // Kept aside, so the reset profile's saves cannot push the backup out with it.
+        std::string old = saveFile + k_OldSuffix;
+        bool kept = fileSystem().Rename(saveFile, old);
+        platform::Log::Warning(fmt::format("Save file too old to read ({}); starting a new profile, the old file {}",
+                                           reason, kept ? "kept as " + FileName(old) : "left in place"));
         ResetToNew();
-        // Read back what NewSave wrote; if that write failed, the reset profile in memory stands.
-        Load(saveFile, reason);
         return;
+    }
     case LoadResult::DAMAGED:
     {
         std::string damaged = saveFile + k_DamagedSuffix;
@@ -155,6 +164,16 @@ void PlayerData::Read()
         break;
     }
 
+    // A crash between the two renames of Save leaves the newest complete profile in the .tmp; a damaged
+    // .tmp is a save that never completed, and the next save overwrites it.
+    std::string temp = saveFile + k_TempSuffix;
+    if (Load(temp, reason) == LoadResult::LOADED)
+    {
+        m_SaveFileClean = fileSystem().Rename(temp, saveFile);
+        platform::Log::Warning(fmt::format("Profile loaded from {}, the save that was interrupted", FileName(temp)));
+        return;
+    }
+
     std::string backup = saveFile + k_BackupSuffix;
     switch (Load(backup, reason))
     {
@@ -162,9 +181,8 @@ void PlayerData::Read()
         platform::Log::Warning(fmt::format("Profile loaded from {}", FileName(backup)));
         return;
     case LoadResult::TOO_OLD:
-        ResetToNew();
-        Load(saveFile, reason);
-        return;
+        platform::Log::Warning(fmt::format("Save backup too old to read ({}); starting a new profile", reason));
+        break;
     case LoadResult::DAMAGED:
         platform::Log::Warning(fmt::format("Save backup damaged ({}); starting a new profile", reason));
         break;
@@ -177,14 +195,28 @@ void PlayerData::Read()
 PlayerData::LoadResult PlayerData::Load(const std::string& path, std::string& reason)
 {
     std::vector<uint8_t> bytes;
-    if (!fileSystem().ReadAll(path, bytes))
+    switch (fileSystem().ReadAll(path, bytes, k_MaxSaveSize))
+    {
+    case FileSystem::ReadResult::READ:
+        break;
+    case FileSystem::ReadResult::MISSING:
         return LoadResult::MISSING;
+    case FileSystem::ReadResult::NOT_A_FILE:
+        reason = "not a regular file";
+        return LoadResult::DAMAGED;
+    case FileSystem::ReadResult::TOO_LARGE:
+        reason = fmt::format("larger than {} bytes, more than any profile", k_MaxSaveSize);
+        return LoadResult::DAMAGED;
+    }
     SaveReader reader(bytes);
     int32_t version = 0;
     if (Parse(reader, version))
         return LoadResult::LOADED;
-    if (reader.ok() && version <= 5)
+    if (reader.ok())
+    {
+        reason = fmt::format("version {}", version);
         return LoadResult::TOO_OLD;
+    }
     reason = reader.error();
     return LoadResult::DAMAGED;
 }
@@ -192,6 +224,8 @@ PlayerData::LoadResult PlayerData::Load(const std::string& path, std::string& re
 bool PlayerData::Parse(SaveReader& reader, int32_t& version)
 {
     version = reader.ReadInt32("version");
+    if (reader.ok() && version <= 0)
+        reader.Fail(fmt::format("version {} is no version", version), 0);
     if (!reader.ok() || version <= 5)
         return false;
     version = std::min(version, s_Version);
@@ -277,6 +311,26 @@ bool PlayerData::Parse(SaveReader& reader, int32_t& version)
         read.tutorialDone = reader.ReadBool("tutorialDone");
     if (!reader.ok())
         return false;
+
+    // Counts only grow by saturating additions, so a negative one was put there by something else.
+    auto notNegative = [](int32_t& count, const char* what)
+    {
+        if (count >= 0)
+            return;
+        platform::Log::Warning(fmt::format("Save file holds {} {}; taken as 0", count, what));
+        count = 0;
+    };
+    notNegative(read.coins, "coins");
+    notNegative(read.premium, "premium");
+    notNegative(read.rank, "as rank");
+    for (auto it = read.consumables.begin(); it != read.consumables.end();)
+    {
+        int32_t count = it->second;
+        notNegative(count, "of a power-up");
+        it = count > 0 ? std::next(it) : read.consumables.erase(it);
+    }
+    for (const auto& mission : read.missions)
+        notNegative(mission->reward, "as a mission's reward");
 
     // The file holds neither the path nor the accessory choice.
     read.saveFile = std::move(saveFile);
@@ -369,18 +423,20 @@ bool PlayerData::Save()
         fs.Remove(temp);
         return fail("could not write " + FileName(temp));
     }
-    bool hadFile = fs.Exists(saveFile);
-    if (hadFile && !fs.Rename(saveFile, backup))
+    // A file that did not read back cleanly never becomes the backup: it is replaced outright.
+    bool keepAsBackup = m_SaveFileClean && fs.Exists(saveFile);
+    if (keepAsBackup && !fs.Rename(saveFile, backup))
     {
         fs.Remove(temp);
         return fail("could not keep the previous file as " + FileName(backup));
     }
     if (!fs.Rename(temp, saveFile))
     {
-        if (hadFile)
+        if (keepAsBackup)
             fs.Rename(backup, saveFile);
         return fail("could not replace it with " + FileName(temp));
     }
+    m_SaveFileClean = true;
     if (!fs.SyncFolder(m_SaveFolder))
     {
         platform::Log::Warning(fmt::format("Saved {}, but could not flush its folder", FileName(saveFile)));
@@ -401,7 +457,8 @@ void PlayerData::Consume(ConsumableType type)
 
 void PlayerData::Add(ConsumableType type)
 {
-    consumables[type] += 1;
+    int32_t& count = consumables[type];
+    count = SaturatingAdd(count, 1);
     Save();
 }
 
@@ -445,7 +502,7 @@ void PlayerData::ClaimMission(const MissionBase& mission)
     // Only a mission the profile holds can pay.
     if (found == missions.end())
         return;
-    premium += (*found)->reward;
+    premium = SaturatingAdd(premium, (*found)->reward);
     missions.erase(found);
     CheckMissionsCount();
     Save();

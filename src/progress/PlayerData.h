@@ -22,11 +22,22 @@ class FileSystem;
 class SaveReader;
 class TrackManager;
 
+// Currency, stock and rank grow by additions that stop at the largest value instead of wrapping.
+inline int32_t SaturatingAdd(int32_t value, int32_t amount)
+{
+    int32_t sum = 0;
+    if (!__builtin_add_overflow(value, amount, &sum))
+        return sum;
+    return amount > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
+}
+
 // The player's whole persistent profile, one per process, kept in save.bin in the persistent data folder.
 class PlayerData
 {
 public:
     static constexpr int32_t s_Version = 12; // the file version Save writes
+    // Far above any real profile; a larger save file is damage and is never read.
+    static constexpr size_t k_MaxSaveSize = 1 << 20;
 
     std::string saveFile;
     int32_t coins = 0;
@@ -61,7 +72,8 @@ public:
     static void SetFileSystem(std::shared_ptr<FileSystem> fileSystem);
     static FileSystem& fileSystem() { return *s_FileSystem; }
 
-    // Loads saveFile; a damaged file is set aside and the backup tried before a new profile is made.
+    // Loads saveFile; a damaged file is set aside, then the .tmp of an interrupted save and the backup are
+    // tried before a new profile is made. A file too old to read is kept as .old.
     void Read();
     // Writes the whole profile crash-safe; false (and logged) when it did not reach storage.
     bool Save();
@@ -93,7 +105,7 @@ private:
         TOO_OLD,
     };
 
-    // Reads one file into this profile; on damage, `reason` says why and the profile is untouched.
+    // Reads one file into this profile; otherwise `reason` says why and the profile is untouched.
     LoadResult Load(const std::string& path, std::string& reason);
     // The steps of NewSave, on this profile.
     void ResetToNew();
@@ -105,6 +117,8 @@ private:
     void UpdateSavePaths();
 
     std::vector<uint8_t> m_SaveBuffer;
+    // saveFile read back cleanly or was written by Save: only then may it become the backup.
+    bool m_SaveFileClean = false;
     std::string m_SavePathsFor, m_TempFile, m_BackupFile, m_SaveFolder;
 
     static std::unique_ptr<PlayerData> s_Instance;

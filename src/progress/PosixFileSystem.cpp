@@ -15,17 +15,23 @@ bool PosixFileSystem::Exists(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool PosixFileSystem::ReadAll(const std::string& path, std::vector<uint8_t>& out)
+FileSystem::ReadResult PosixFileSystem::ReadAll(const std::string& path, std::vector<uint8_t>& out, size_t maxSize)
 {
     out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a pipe waits for a writer that never comes.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return false;
+        return ReadResult::MISSING;
     struct stat info = {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    if (::fstat(fd, &info) != 0)
     {
         ::close(fd);
-        return false;
+        return ReadResult::MISSING;
+    }
+    if (!S_ISREG(info.st_mode) || info.st_size < 0 || static_cast<uint64_t>(info.st_size) > maxSize)
+    {
+        ::close(fd);
+        return S_ISREG(info.st_mode) ? ReadResult::TOO_LARGE : ReadResult::NOT_A_FILE;
     }
     out.resize(static_cast<size_t>(info.st_size));
     size_t done = 0;
@@ -40,7 +46,7 @@ bool PosixFileSystem::ReadAll(const std::string& path, std::vector<uint8_t>& out
     }
     out.resize(done);
     ::close(fd);
-    return true;
+    return ReadResult::READ;
 }
 
 FileSystem::Handle PosixFileSystem::OpenForWrite(const std::string& path)

@@ -9,7 +9,7 @@ class PosixFileSystem : public FileSystem
 {
 public:
     bool Exists(const std::string& path) override;
-    bool ReadAll(const std::string& path, std::vector<uint8_t>& out) override;
+    ReadResult ReadAll(const std::string& path, std::vector<uint8_t>& out, size_t maxSize) override;
     Handle OpenForWrite(const std::string& path) override;
     bool Write(Handle file, std::span<const uint8_t> bytes) override;
     bool Sync(Handle file) override;

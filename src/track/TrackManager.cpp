@@ -22,6 +22,7 @@
 #include "track/TrackSegment.h"
 
 #include <chrono>
+#include <limits>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -422,7 +423,9 @@ void TrackManager::Update()
     if (!m_IsTutorial)
         if (PlayerData* data = PlayerData::instance())
         {
-            if (m_TotalWorldDistance > 300.0f * static_cast<float>(data->rank + 1))
+            // One save per rank earned: a rank at its largest value earns no more.
+            if (data->rank < std::numeric_limits<int32_t>::max() &&
+                m_TotalWorldDistance > 300.0f * (static_cast<float>(data->rank) + 1.0f))
             {
                 data->rank += 1;
                 data->Save();

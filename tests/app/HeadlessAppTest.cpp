@@ -1,9 +1,14 @@
+#include "platform/app/AllocationCounter.h"
 #include "support/RunGame.h"
 #include "support/TempDir.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -107,7 +112,8 @@ TEST(HeadlessApp, RunsAFixedNumberOfFramesAndPrintsTheFigures)
 
 TEST(HeadlessApp, BadOptionsGiveUsageAndStatusTwo)
 {
-    for (const char* arguments : {"--frames", "--frames -3", "--seed x", "--bogus", "--seconds nan"})
+    for (const char* arguments : {"--frames", "--frames -3", "--seed x", "--bogus", "--seconds nan",
+                                  "--data-dir --frames 3", "--script --bot"})
     {
         GameRun run = RunGame(std::string("--headless ") + arguments);
         EXPECT_EQ(run.status, 2) << arguments;
@@ -148,4 +154,56 @@ TEST(HeadlessApp, AnActionThatFailsEndsTheRunAtItsFrame)
     EXPECT_EQ(run.status, 3) << run.output;
     EXPECT_NE(run.output.find("Script line 2: can't tap \"Nowhere\""), std::string::npos) << run.output;
     EXPECT_EQ(StatValue(run.output, "frames"), 9.0) << "frames 1 to 9 ran, frame 10 did not\n" << run.output;
+}
+
+// The game's own peak memory, not that of the process it was started from (a plain fork and exec
+// from a large process, as a launcher does).
+TEST(HeadlessApp, PeakMemoryIsTheGamesOwn)
+{
+    if (!platform::AllocationCounter::enabled())
+        GTEST_SKIP() << "sanitizer builds reserve memory of their own";
+    constexpr size_t k_ParentBytes = size_t(768) << 20;
+    std::vector<char> ballast(k_ParentBytes, 1); // touched, so resident
+    TempDir dir;
+    std::string output = dir.path() + "/out.txt";
+    std::string dataDir = dir.path();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(out, 1);
+        dup2(out, 2);
+        execl(FISHBONE_BINARY, FISHBONE_BINARY, "--headless", "--scene", "engine-test", "--frames", "5", "--stats",
+              "--data-dir", dataDir.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(output);
+    double peak = StatValue(ReadFile(output), "peak_rss_mb");
+    EXPECT_GT(peak, 1.0);
+    EXPECT_LT(peak, 400.0) << "the parent holds " << (k_ParentBytes >> 20) << " MB" << (ballast[0] ? "" : "");
+}
+
+TEST(HeadlessApp, StartFailuresAndOutputsThatCouldNotBeWrittenGiveStatusOne)
+{
+    TempDir dir;
+    GameRun unknown = RunGame("--headless --scene nowhere --data-dir '" + dir.path() + "'", "timeout 30");
+    EXPECT_EQ(unknown.status, 1) << unknown.output;
+    EXPECT_NE(unknown.output.find("There is no scene \"nowhere\"; the scenes are "), std::string::npos)
+        << unknown.output;
+    EXPECT_NE(unknown.output.find("engine-test"), std::string::npos) << "the known scenes are listed";
+
+    std::string missing = dir.path() + "/no/such/folder/out";
+    GameRun dump = RunGame("--headless --scene engine-test --frames 2 --data-dir '" + dir.path() + "' --dump '" +
+                           missing + ".json'");
+    EXPECT_EQ(dump.status, 1) << dump.output;
+    EXPECT_NE(dump.output.find("Can't write the dump file " + missing + ".json: No such file or directory"),
+              std::string::npos)
+        << dump.output;
+    GameRun shot = RunGame("--headless --scene engine-test --frames 2 --data-dir '" + dir.path() + "' --screenshot '" +
+                           missing + ".png'");
+    EXPECT_EQ(shot.status, 1) << shot.output;
+    EXPECT_NE(shot.output.find("there is no window in headless mode"), std::string::npos) << shot.output;
 }

@@ -142,6 +142,23 @@ TEST_F(PlayerDataTest, ClaimMissionPaysOnceReplacesItAndSaves)
     EXPECT_EQ(data().premium, 14 + thirdReward);
 }
 
+TEST_F(PlayerDataTest, StockAndCurrencyStopAtTheirLargestValue)
+{
+    constexpr int32_t top = std::numeric_limits<int32_t>::max();
+    EXPECT_EQ(game::SaturatingAdd(top - 1, 1), top);
+    EXPECT_EQ(game::SaturatingAdd(top, 1), top);
+    EXPECT_EQ(game::SaturatingAdd(top, top), top);
+    EXPECT_EQ(game::SaturatingAdd(-5, 3), -2);
+
+    data().consumables[ConsumableType::COIN_MAG] = top;
+    data().Add(ConsumableType::COIN_MAG);
+    EXPECT_EQ(data().consumables.at(ConsumableType::COIN_MAG), top);
+    data().premium = top - 1;
+    data().missions[0]->reward = 4;
+    data().ClaimMission(*data().missions[0]);
+    EXPECT_EQ(data().premium, top);
+}
+
 TEST_F(PlayerDataTest, AnyMissionCompleteLooksAtEveryMission)
 {
     for (auto& mission : data().missions)

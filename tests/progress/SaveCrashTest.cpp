@@ -80,8 +80,15 @@ TEST_F(SaveCrash, EveryInterruptedSaveLeavesTheOldOrTheNewProfile)
             Log::ClearCaptured();
             PlayerData& after = Boot(m_Storage);
             EXPECT_TRUE(after.coins == 100 || after.coins == 200) << after.coins;
-            // Only the folder flush comes after the new file is in place.
-            EXPECT_EQ(after.coins, step == steps ? 200 : 100);
+            // Only the folder flush comes after the new file is in place; a crash at the second rename
+            // leaves it complete as save.bin.tmp, which is taken over the backup.
+            bool crashBetweenRenames = failure == Failure::CRASH && step == steps - 1;
+            EXPECT_EQ(after.coins, step == steps || crashBetweenRenames ? 200 : 100);
+            if (crashBetweenRenames)
+            {
+                EXPECT_FALSE(m_Storage->File("/data/save.bin.tmp")) << "the interrupted save is completed";
+                EXPECT_TRUE(Log::Contains(LogLevel::WARNING, "Profile loaded from save.bin.tmp"));
+            }
             EXPECT_FALSE(Log::Contains(LogLevel::WARNING, "damaged"));
 
             // The next save works and is what a restart loads.

@@ -4,7 +4,9 @@
 #include "progress/PlayerData.h"
 
 #include <bit>
+#include <functional>
 #include <limits>
+#include <sys/stat.h>
 
 using game::ConsumableType;
 using game::MissionBase;
@@ -184,15 +186,24 @@ TEST_F(SaveFile, MigrationReplacesEveryRacoonInCharacterNamesOnly)
     EXPECT_EQ(data.characterAccessories[0], "Racoon:Hat");
 }
 
-TEST_F(SaveFile, VersionFiveOrLowerIsResetAndRewrittenKeepingWhatNewSaveKeeps)
+TEST_F(SaveFile, VersionOneToFiveIsResetKeepingWhatNewSaveKeepsAndTheOldFileAside)
 {
-    for (int32_t version : {5, 0, -1})
+    std::vector<uint8_t> backup = MakeFullFile(12).bytes.data;
+    for (int32_t version : {5, 1})
     {
         SCOPED_TRACE(version);
         PlayerData& data = MarkedProfile();
         data.highscores = {{"Old", 10}};
+        std::filesystem::remove(PathOf("save.bin.old"));
         WriteFile("save.bin", MakeFullFile(version).bytes.data);
+        WriteFile("save.bin.bak", backup);
+        Log::ClearCaptured();
         PlayerData::Create();
+        EXPECT_TRUE(Log::Contains(LogLevel::WARNING, "Save file too old to read (version " + std::to_string(version) +
+                                                         "); starting a new profile, the old file kept as save.bin.old"))
+            << LogText();
+        EXPECT_EQ(ReadFile("save.bin.old"), MakeFullFile(version).bytes.data);
+        EXPECT_EQ(ReadFile("save.bin.bak"), backup) << "the reset's save does not push the backup out";
 
         EXPECT_EQ(data.coins, 0);
         EXPECT_EQ(data.premium, 0);
@@ -268,23 +279,29 @@ TEST_F(SaveFile, SaveWritesTheFormatByteForByteAndKeepsThePreviousFile)
     std::vector<uint8_t> before = ReadFile("save.bin");
     ASSERT_TRUE(data.Save());
 
-    fixture::Bytes expected;
-    expected.Int32(12).Int32(-7).Int32(1).Int32(3).Int32(2);
-    expected.Int32(2).String("Rusty Paws").String("Käse").Int32(1);
-    expected.Int32(0).Int32(1).String("Day").Int32(0).Int32(300);
-    expected.Int32(1).Byte(0x82).Byte(0x01).Raw(std::string(130, 'x')); // 130 as LEB128
-    expected.Int32(77);
-    expected.Int32(2).Int32(3).Float(1.25f).Float(75.0f).Int32(3).Int32(4).FloatBits(1).Float(10.0f).Int32(4);
-    expected.String("").Byte(1).FloatBits(k_LowestFloatBits).FloatBits(0x7FC12345u).FloatBits(0x80000001u);
-    expected.Int32(2).Int32(-3).Byte(1);
-    EXPECT_EQ(ReadFile("save.bin"), expected.data);
+    auto expectedFile = [](int32_t coins, int32_t rank)
+    {
+        fixture::Bytes expected;
+        expected.Int32(12).Int32(coins).Int32(1).Int32(3).Int32(2);
+        expected.Int32(2).String("Rusty Paws").String("Käse").Int32(1);
+        expected.Int32(0).Int32(1).String("Day").Int32(0).Int32(300);
+        expected.Int32(1).Byte(0x82).Byte(0x01).Raw(std::string(130, 'x')); // 130 as LEB128
+        expected.Int32(77);
+        expected.Int32(2).Int32(3).Float(1.25f).Float(75.0f).Int32(3).Int32(4).FloatBits(1).Float(10.0f).Int32(4);
+        expected.String("").Byte(1).FloatBits(k_LowestFloatBits).FloatBits(0x7FC12345u).FloatBits(0x80000001u);
+        expected.Int32(2).Int32(rank).Byte(1);
+        return expected.data;
+    };
+    EXPECT_EQ(ReadFile("save.bin"), expectedFile(-7, -3));
     EXPECT_EQ(ReadFile("save.bin.bak"), before);
     EXPECT_FALSE(Has("save.bin.tmp"));
 
     Restart();
     PlayerData::Create();
     PlayerData& loaded = *PlayerData::instance();
-    EXPECT_EQ(loaded.coins, -7);
+    // Counts only grow, so negative ones are read as none.
+    EXPECT_EQ(loaded.coins, 0);
+    EXPECT_TRUE(Log::Contains(LogLevel::WARNING, "Save file holds -7 coins; taken as 0")) << LogText();
     EXPECT_EQ(loaded.characters[1], "Käse");
     EXPECT_EQ(loaded.highscores[0].name, std::string(130, 'x'));
     EXPECT_EQ(std::bit_cast<uint32_t>(loaded.masterVolume), k_LowestFloatBits);
@@ -292,13 +309,13 @@ TEST_F(SaveFile, SaveWritesTheFormatByteForByteAndKeepsThePreviousFile)
     EXPECT_EQ(std::bit_cast<uint32_t>(loaded.masterSFXVolume), 0x80000001u);
     EXPECT_EQ(loaded.previousName, "");
     EXPECT_TRUE(loaded.licenceAccepted && loaded.tutorialDone);
-    EXPECT_EQ(loaded.rank, -3);
+    EXPECT_EQ(loaded.rank, 0);
     EXPECT_EQ(loaded.missions[0]->GetMissionType(), MissionType::SLIDING);
     EXPECT_EQ(loaded.missions[0]->progress, 1.25f);
     EXPECT_EQ(std::bit_cast<uint32_t>(loaded.missions[1]->progress), 1u);
     // Written again, the loaded profile gives the same bytes.
     ASSERT_TRUE(loaded.Save());
-    EXPECT_EQ(ReadFile("save.bin"), expected.data);
+    EXPECT_EQ(ReadFile("save.bin"), expectedFile(0, 0));
 }
 
 TEST_F(SaveFile, InvalidUtf8InMemoryIsWrittenRepairedSoTheFileStaysReadable)
@@ -429,6 +446,79 @@ TEST_F(SaveFile, DamagedOrMissingFileFallsBackToTheBackup)
         EXPECT_EQ(Has("save.bin.damaged"), damaged);
         EXPECT_TRUE(Log::Contains(LogLevel::WARNING, "Profile loaded from save.bin.bak"));
     }
+}
+
+// Damage that used to read as a new profile and then push the good backup out with the first save.
+TEST_F(SaveFile, ADamagedVersionOrAFileNoProfileCouldBeLoadsTheBackupAndKeepsIt)
+{
+    const std::vector<uint8_t> backup = MakeFullFile(12).bytes.data;
+    struct Case
+    {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        const char* reason;
+    };
+    auto versioned = [&](int32_t version)
+    {
+        return [this, version](const std::string&)
+        {
+            std::vector<uint8_t> bytes = MakeFullFile(12).bytes.data;
+            std::memcpy(bytes.data(), &version, 4);
+            WriteFile("save.bin", bytes);
+        };
+    };
+    const Case cases[] = {
+        {"VersionZero", versioned(0), "version 0 is no version at byte 0"},
+        {"VersionAllOnes", versioned(-1), "version -1 is no version"},
+        {"VersionTopBitFlipped", versioned(12 - 2147483647 - 1), "version -2147483636 is no version"},
+        {"TooLarge",
+         [](const std::string& path)
+         {
+             std::ofstream(path).close();
+             std::filesystem::resize_file(path, PlayerData::k_MaxSaveSize + 1);
+         },
+         "larger than 1048576 bytes"},
+        {"Pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, "not a regular file"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Restart();
+        for (const char* name : {"save.bin", "save.bin.damaged"})
+            std::filesystem::remove(PathOf(name));
+        WriteFile("save.bin.bak", backup);
+        c.make(PathOf("save.bin"));
+        PlayerData::Create();
+
+        ExpectCommonFields(*PlayerData::instance());
+        EXPECT_TRUE(Log::Contains(LogLevel::WARNING, c.reason)) << LogText();
+        EXPECT_TRUE(Log::Contains(LogLevel::WARNING, "set aside as save.bin.damaged")) << LogText();
+        EXPECT_TRUE(Log::Contains(LogLevel::WARNING, "Profile loaded from save.bin.bak")) << LogText();
+        ASSERT_TRUE(PlayerData::instance()->Save());
+        EXPECT_EQ(ReadFile("save.bin.bak"), backup) << "only a file that read cleanly replaces the backup";
+    }
+}
+
+TEST_F(SaveFile, NegativeCountsAreReadAsNoneWithAWarning)
+{
+    FullFile full = MakeFullFile(12);
+    std::vector<uint8_t> bytes = full.bytes.data;
+    auto put = [&](size_t at, int32_t value) { std::memcpy(bytes.data() + at, &value, 4); };
+    put(full.ends[1], -2147483647 - 1);  // coins
+    put(full.ends[3] - 12, -3);          // the magnets' count
+    put(full.ends[10] + 16, -2);         // the first mission's reward
+    put(full.ends[18] - 4, -2147483600); // rank
+    WriteFile("save.bin", bytes);
+    PlayerData::Create();
+
+    PlayerData& data = *PlayerData::instance();
+    EXPECT_EQ(data.coins, 0);
+    EXPECT_EQ(data.consumables, (std::map<ConsumableType, int32_t>{{ConsumableType::EXTRALIFE, 1}}));
+    EXPECT_EQ(data.missions[0]->reward, 0);
+    EXPECT_EQ(data.rank, 0);
+    for (const char* warning : {"holds -2147483648 coins", "holds -3 of a power-up", "holds -2 as a mission's reward",
+                                "holds -2147483600 as rank"})
+        EXPECT_TRUE(Log::Contains(LogLevel::WARNING, warning)) << warning << "\n" << LogText();
 }
 
 TEST_F(SaveFile, DamagedBackupTooGivesANewProfile)

@@ -1,7 +1,10 @@
 #include "consumables/Consumable.h"
 #include "consumables/ConsumableDatabase.h"
 #include "platform/app/Frame.h"
+#include "progress/MemoryFileSystem.h"
 #include "track/RunFixture.h"
+
+#include <limits>
 
 using namespace platform;
 using namespace game;
@@ -158,6 +161,22 @@ TEST_F(TrackRun, RanksAreEarnedEveryThreeHundredUnitsAndSaved)
     EXPECT_EQ(PlayerData::instance()->rank, 2);
     PlayerData::Create(); // reload: the rank was saved
     EXPECT_EQ(PlayerData::instance()->rank, 2);
+}
+
+TEST_F(TrackRun, CountsAtTheirLargestStayThereAndSaveNoMore)
+{
+    StartRunning();
+    PlayerData& data = *PlayerData::instance();
+    data.rank = std::numeric_limits<int32_t>::max();
+    data.coins = std::numeric_limits<int32_t>::max();
+    auto storage = std::make_shared<MemoryFileSystem>();
+    PlayerData::SetFileSystem(storage);
+    while (track->worldDistance() < 650.0f)
+        Frames(30);
+    EXPECT_EQ(data.rank, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(data.coins, std::numeric_limits<int32_t>::max());
+    EXPECT_GT(controller->coins(), 0) << "coins were picked up on the way";
+    EXPECT_EQ(storage->steps(), 0) << "no rank was earned, so nothing was saved";
 }
 
 TEST_F(TrackRun, CoinsLineUpInALaneAndStepAroundBlockers)

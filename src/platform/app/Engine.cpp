@@ -19,10 +19,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sys/resource.h>
 
 namespace platform
 {
@@ -31,33 +32,17 @@ namespace
 {
 struct FrameFigures
 {
-    std::vector<double> workMs;
+    FrameTimeHistogram workMs;
     uint64_t allocsAfterFirstSecond = 0;
     int framesAfterFirstSecond = 0;
 };
-
-double Percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    size_t index = static_cast<size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
-}
-
-double PeakRssMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
-}
 
 bool WriteDump(const std::string& path)
 {
     std::ofstream out(path);
     if (!out)
     {
-        Log::Error("Can't write the dump file " + path);
+        Log::Error("Can't write the dump file " + path + ": " + std::strerror(errno));
         return false;
     }
     SceneManager& scenes = SceneManager::Get();
@@ -95,7 +80,13 @@ bool WriteDump(const std::string& path)
         first = false;
     }
     out << "\n  ]\n}\n";
-    return static_cast<bool>(out);
+    out.close();
+    if (!out)
+    {
+        Log::Error("Can't write the dump file " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -157,13 +148,24 @@ int Engine::Run(const Options& options, Backend& backend, const ContentSetup& re
     // Content first: the window side builds its atlases from what content registered.
     if (registerContent)
         registerContent(options);
+    std::string scene = options.scene.empty() ? k_StartScene : options.scene;
+    if (!SceneManager::Get().HasScene(scene))
+    {
+        std::string known;
+        for (const std::string& name : SceneManager::Get().sceneNames())
+            known += (known.empty() ? "" : ", ") + name;
+        Log::Error("There is no scene " + DumpWriter::Quote(scene) + "; the scenes are " + known);
+        World::Reset();
+        Log::SetFile("");
+        return 1;
+    }
     if (!backend.Open(options))
         return 1;
     // Input folds first in every frame, before asset completions and everything else.
     InputSystem::InstallScriptActions();
     EventSystem::InstallScriptActions();
 
-    SceneManager::Get().LoadSceneNow(options.scene.empty() ? k_StartScene : options.scene);
+    SceneManager::Get().LoadSceneNow(scene);
     double startupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startTime).count();
 
     FrameFigures figures;
@@ -173,7 +175,7 @@ int Engine::Run(const Options& options, Backend& backend, const ContentSetup& re
     {
         if (options.frames && Time::frameCount >= *options.frames)
             break;
-        if (options.seconds && Time::unscaledTime >= *options.seconds - 1e-6)
+        if (options.seconds && Time::unscaledTimeTotal >= *options.seconds - 1e-6)
             break;
         if (!Script::RunDue(script, nextAction, Time::frameCount + 1))
         {
@@ -188,7 +190,7 @@ int Engine::Run(const Options& options, Backend& backend, const ContentSetup& re
         RunFrame(dt);
         backend.Present();
         auto end = std::chrono::steady_clock::now();
-        figures.workMs.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+        figures.workMs.Add(std::chrono::duration<double, std::milli>(end - begin).count());
         if (Time::unscaledTime > 1.0f)
         {
             figures.allocsAfterFirstSecond += AllocationCounter::Count() - allocsBefore;
@@ -197,29 +199,33 @@ int Engine::Run(const Options& options, Backend& backend, const ContentSetup& re
         backend.Pace();
     }
 
+    bool outputsOk = true;
     if (!options.screenshotFile.empty() && !backend.WriteScreenshot(options.screenshotFile))
+    {
         Log::Error("Can't write the screenshot " + options.screenshotFile +
                    (Application::isHeadless ? ": there is no window in headless mode" : ""));
-    if (!options.dumpFile.empty())
-        WriteDump(options.dumpFile);
+        outputsOk = false;
+    }
+    if (!options.dumpFile.empty() && !WriteDump(options.dumpFile))
+        outputsOk = false;
     if (scriptOk && nextAction < script.size())
         Log::Warning("The run ended before " + std::to_string(script.size() - nextAction) +
                      " script action(s) were due");
 
     if (options.stats)
     {
-        double median = Percentile(figures.workMs, 0.5);
+        double median = figures.workMs.Percentile(0.5);
         StatList stats{
-            {"frames", static_cast<double>(figures.workMs.size())},
+            {"frames", static_cast<double>(figures.workMs.count())},
             {"frame_ms_median", median},
-            {"frame_ms_p99", Percentile(figures.workMs, 0.99)},
+            {"frame_ms_p99", figures.workMs.Percentile(0.99)},
             {"fps", median > 0.0 ? 1000.0 / median : 0.0},
             {"heap_allocs_per_frame", figures.framesAfterFirstSecond > 0
                                           ? static_cast<double>(figures.allocsAfterFirstSecond) /
                                                 figures.framesAfterFirstSecond
                                           : 0.0},
             {"startup_ms", startupMs},
-            {"peak_rss_mb", PeakRssMb()},
+            {"peak_rss_mb", Stats::PeakRssMb()},
         };
         Stats::Collect(stats);
         Stats::Print(stats);
@@ -232,7 +238,7 @@ int Engine::Run(const Options& options, Backend& backend, const ContentSetup& re
     if (!scriptOk)
         return 3;
     (void)errors;
-    return 0;
+    return outputsOk ? 0 : 1;
 }
 
 } // namespace platform

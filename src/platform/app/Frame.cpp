@@ -13,8 +13,8 @@ namespace platform
 
 namespace
 {
-float s_FixedAccumulator = 0.0f;
-StaticReset s_Reset([] { s_FixedAccumulator = 0.0f; });
+double s_FixedAccumulator = 0.0;
+StaticReset s_Reset([] { s_FixedAccumulator = 0.0; });
 
 template <typename Call>
 void ForEachSystem(Call call)
@@ -35,8 +35,10 @@ void RunFrame(float unscaledDeltaTime)
     float dt = std::min(unscaledDeltaTime, k_MaximumDeltaTime);
     ++Time::frameCount;
     Time::unscaledDeltaTime = dt;
-    Time::unscaledTime += dt;
-    Time::realtimeSinceStartup += dt;
+    Time::unscaledTimeTotal += dt;
+    Time::unscaledTime = static_cast<float>(Time::unscaledTimeTotal);
+    Time::realtimeTotal += dt;
+    Time::realtimeSinceStartup = static_cast<float>(Time::realtimeTotal);
     Time::deltaTime = dt * Time::timeScale;
 
     // 1. Input events and asset completions.
@@ -49,12 +51,14 @@ void RunFrame(float unscaledDeltaTime)
         while (s_FixedAccumulator >= Time::fixedDeltaTime)
         {
             s_FixedAccumulator -= Time::fixedDeltaTime;
-            Time::fixedTime += Time::fixedDeltaTime;
+            Time::fixedTimeTotal += Time::fixedDeltaTime;
+            Time::fixedTime = static_cast<float>(Time::fixedTimeTotal);
             world.RunFixedUpdate();
             ForEachSystem([](EngineSystem& s) { s.FixedStep(Time::fixedDeltaTime); });
         }
     }
-    Time::time += Time::deltaTime;
+    Time::timeTotal += Time::deltaTime;
+    Time::time = static_cast<float>(Time::timeTotal);
 
     // 3. Update, then what follows from it (animators).
     world.RunUpdate();

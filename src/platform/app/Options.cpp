@@ -1,5 +1,7 @@
 #include "platform/app/Options.h"
 
+#include "platform/core/DumpWriter.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -43,7 +45,8 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
     {
         const std::string& arg = args[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size() || args[i + 1].empty())
+            // A value that looks like an option is the next option: the value is missing.
+            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0)
             {
                 error = "option " + arg + " needs a value";
                 return false;
@@ -67,7 +70,7 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
                 return std::nullopt;
             if (!ParseNumber(text, n) || n < 0)
             {
-                error = "--frames takes a whole number of frames, not '" + text + "'";
+                error = "--frames takes a whole number of frames, not " + DumpWriter::Quote(text);
                 return std::nullopt;
             }
             options.frames = n;
@@ -80,7 +83,7 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             double s = std::strtod(text.c_str(), &end);
             if (end != text.c_str() + text.size() || !std::isfinite(s) || s < 0)
             {
-                error = "--seconds takes a number of seconds, not '" + text + "'";
+                error = "--seconds takes a number of seconds, not " + DumpWriter::Quote(text);
                 return std::nullopt;
             }
             options.seconds = s;
@@ -92,7 +95,7 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
                 return std::nullopt;
             if (!ParseNumber(text, n))
             {
-                error = "--seed takes a whole number from 0 to 4294967295, not '" + text + "'";
+                error = "--seed takes a whole number from 0 to 4294967295, not " + DumpWriter::Quote(text);
                 return std::nullopt;
             }
             options.seed = n;
@@ -129,7 +132,7 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
         }
         else
         {
-            error = "unknown option '" + arg + "'";
+            error = "unknown option " + DumpWriter::Quote(arg);
             return std::nullopt;
         }
     }

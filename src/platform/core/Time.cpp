@@ -14,6 +14,10 @@ float Time::fixedDeltaTime = 0.02f;
 float Time::fixedTime = 0.0f;
 int Time::frameCount = 0;
 float Time::realtimeSinceStartup = 0.0f;
+double Time::timeTotal = 0.0;
+double Time::unscaledTimeTotal = 0.0;
+double Time::fixedTimeTotal = 0.0;
+double Time::realtimeTotal = 0.0;
 
 namespace
 {
@@ -27,6 +31,10 @@ StaticReset s_Reset([] {
     Time::fixedTime = 0.0f;
     Time::frameCount = 0;
     Time::realtimeSinceStartup = 0.0f;
+    Time::timeTotal = 0.0;
+    Time::unscaledTimeTotal = 0.0;
+    Time::fixedTimeTotal = 0.0;
+    Time::realtimeTotal = 0.0;
 });
 } // namespace
 

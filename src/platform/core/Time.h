@@ -15,6 +15,13 @@ struct Time
     static float fixedTime;         // scaled time at the current physics step
     static int frameCount;          // frames begun since start
     static float realtimeSinceStartup;
+
+    // The running totals behind time, unscaledTime, fixedTime and realtimeSinceStartup: summed in
+    // double, since a float sum of frame times drifts by seconds over a long session.
+    static double timeTotal;
+    static double unscaledTimeTotal;
+    static double fixedTimeTotal;
+    static double realtimeTotal;
 };
 
 } // namespace platform

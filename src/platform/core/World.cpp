@@ -186,6 +186,13 @@ void World::ApplyActivation(GameObject& object, bool parentActive)
 
 void World::BeginBuild() { ++m_BuildDepth; }
 
+void World::AbandonBuild()
+{
+    assert(m_BuildDepth > 0);
+    if (--m_BuildDepth == 0)
+        m_Built.clear();
+}
+
 void World::EndBuild()
 {
     assert(m_BuildDepth > 0);

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Object.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,6 +54,8 @@ public:
     // While a build scope is open, new objects and components wait for their lifecycle calls.
     void BeginBuild();
     void EndBuild();
+    // Ends a build without waking what it made.
+    void AbandonBuild();
     bool building() const { return m_BuildDepth > 0; }
 
     // Moves a root object and its subtree into another scene.
@@ -97,10 +100,21 @@ private:
 class BuildScope
 {
 public:
-    BuildScope() { World::Get().BeginBuild(); }
-    ~BuildScope() { World::Get().EndBuild(); }
+    BuildScope() : m_Exceptions(std::uncaught_exceptions()) { World::Get().BeginBuild(); }
+    // The built objects wake here, and their code may throw. While another exception is already on its
+    // way out a second one would end the program, so the build is then abandoned unwoken instead.
+    ~BuildScope() noexcept(false)
+    {
+        if (std::uncaught_exceptions() > m_Exceptions)
+            World::Get().AbandonBuild();
+        else
+            World::Get().EndBuild();
+    }
     BuildScope(const BuildScope&) = delete;
     BuildScope& operator=(const BuildScope&) = delete;
+
+private:
+    int m_Exceptions;
 };
 
 } // namespace platform

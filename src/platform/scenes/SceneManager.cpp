@@ -51,6 +51,14 @@ void SceneManager::LoadScene(const std::string& name, bool additive)
     m_Requests.emplace_back(name, additive);
 }
 
+std::vector<std::string> SceneManager::sceneNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& [name, builder] : m_Builders)
+        names.push_back(name);
+    return names;
+}
+
 bool SceneManager::LoadSceneNow(const std::string& name, bool additive)
 {
     auto it = m_Builders.find(name);

@@ -23,6 +23,8 @@ public:
 
     void Register(std::string name, Builder builder);
     bool HasScene(const std::string& name) const { return m_Builders.count(name) > 0; }
+    // Every registered scene's name, in name order.
+    std::vector<std::string> sceneNames() const;
 
     // Queued for the end of this frame; an unknown name is logged and ignored.
     void LoadScene(const std::string& name, bool additive = false);

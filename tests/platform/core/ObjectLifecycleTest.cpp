@@ -3,6 +3,8 @@
 #include "platform/core/World.h"
 #include "support/EngineFixture.h"
 
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,37 @@ TEST_F(ObjectLifecycle, BuildScopeDelaysLifecycleUntilFieldsAreSet)
         EXPECT_TRUE(g_Calls.empty());
     }
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"configured.Awake", "configured.OnEnable"}));
+}
+
+namespace
+{
+struct ThrowsOnAwake : Behaviour
+{
+    void Awake() override { throw std::bad_alloc(); }
+};
+} // namespace
+
+// A throw out of a destructor ends the program, whatever the caller would have done with it.
+TEST_F(ObjectLifecycle, WhatABuildThrowsReachesTheCaller)
+{
+    EXPECT_THROW(
+        {
+            BuildScope scope;
+            GameObject::Create("A")->AddComponent<ThrowsOnAwake>();
+        },
+        std::bad_alloc)
+        << "thrown as the build wakes its objects";
+    EXPECT_THROW(
+        {
+            BuildScope scope;
+            GameObject::Create("B")->AddComponent<ThrowsOnAwake>();
+            throw std::runtime_error("the build itself failed");
+        },
+        std::runtime_error)
+        << "the first exception wins; what the build made is not woken";
+    // The world builds normally afterwards.
+    GameObject::Create("C")->AddComponent<Recorder>();
+    EXPECT_EQ(Count("r.Awake"), 1);
 }
 
 TEST_F(ObjectLifecycle, InactiveSubtreeGetsNoUpdatesAndEnableDisablePairUp)
