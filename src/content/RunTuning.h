@@ -18,8 +18,11 @@ struct RunTuning
     static constexpr int maxLife = 3;
     static constexpr float curveStrength = 0.0012f;
     static constexpr platform::Vector3 runnerBox{0.6f, 1.2f, 0.6f};
-    static constexpr platform::Vector3 cameraOffset{0.0f, 3.4f, -4.8f}; // from the runner's starting point
-    static constexpr float cameraPitch = 17.0f;
+    // High and back, looking down: at top speed an obstacle shows 1.5 s ahead, and the jumping runner
+    // stays below the next obstacle in its lane (tests/content/RunCameraTest.cpp).
+    static constexpr platform::Vector3 cameraOffset{0.0f, 5.6f, -6.2f}; // from the runner's starting point
+    static constexpr float cameraPitch = 26.0f;
+    static constexpr float cameraFieldOfView = 56.0f;
 };
 
 } // namespace game

@@ -135,13 +135,19 @@ void BuildRunScreen(GameState& state, CharacterInputController& controller)
     state.coinText = counter("CoinText", Anchor::TopLeft, Vector2(30.0f, -40.0f), 330.0f, "fishbone", Palette::Gold);
     state.premiumText = counter("PremiumText", Anchor::TopLeft, Vector2(30.0f, -155.0f), 250.0f, "gem", Color::White());
     state.scoreText = counter("ScoreText", Anchor::Top, Vector2(0.0f, -40.0f), 360.0f, "", Color::White());
-    state.multiplierText = Label(*Place("MultiplierText", hud, Anchor::Top, Vector2(0.0f, -150.0f), Vector2(300.0f, 80.0f)),
-                                 "x 1", 56.0f, Palette::Gold, true);
-    state.distanceText = Label(*Place("DistanceText", hud, Anchor::Top, Vector2(0.0f, -225.0f), Vector2(300.0f, 70.0f)),
-                               "0m", 46.0f, Color::White(), true);
+    // Under the score, each on a pill of its own: the sky behind them is pale.
+    auto pill = [&](const char* name, Vector2 offset, float width) {
+        RectTransform* panel = Place(name, hud, Anchor::Top, offset, Vector2(width, 84.0f));
+        Panel(*panel, Palette::Hud, 42.0f, false);
+        return panel;
+    };
+    state.multiplierText = Label(*Fill("MultiplierText", pill("MultiplierPill", Vector2(-105.0f, -152.0f), 190.0f)->transform()),
+                                 "x 1", 54.0f, Palette::Gold, true);
+    state.distanceText = Label(*Fill("DistanceText", pill("DistancePill", Vector2(125.0f, -152.0f), 230.0f)->transform()),
+                               "0m", 48.0f, Color::White(), true);
 
-    state.modeText = Label(*Place("ModeText", hud, Anchor::Top, Vector2(0.0f, -292.0f), Vector2(640.0f, 64.0f)), "",
-                           42.0f, Palette::Gold, true);
+    state.modeText = Outline(Label(*Place("ModeText", hud, Anchor::Top, Vector2(0.0f, -262.0f), Vector2(440.0f, 64.0f)), "",
+                                   42.0f, Palette::Gold, true));
     state.modeText->gameObject().SetActive(false);
 
     RectTransform* lives = Place("LifeRectTransform", hud, Anchor::TopLeft, Vector2(30.0f, -270.0f), Vector2(300.0f, 90.0f));
@@ -152,8 +158,10 @@ void BuildRunScreen(GameState& state, CharacterInputController& controller)
              "heart")
             ->GetComponent<RectTransform>()->pivot = Vector2(0.0f, 0.5f);
 
-    state.countdownText = Label(*Place("CountdownText", hud, Anchor::Center, Vector2(0.0f, 260.0f), Vector2(420.0f, 360.0f)),
-                                "", 300.0f, Color::White(), true);
+    state.countdownText = Outline(Label(*Place("CountdownText", hud, Anchor::Center, Vector2(0.0f, 260.0f),
+                                               Vector2(760.0f, 360.0f)),
+                                        "", 300.0f, Color::White(), true),
+                                  14.0f);
 
     RectTransform* zone = Place("PowerupZone", hud, Anchor::BottomLeft, Vector2(30.0f, 40.0f), Vector2(700.0f, 170.0f));
     auto* row = zone->gameObject().AddComponent<HorizontalLayoutGroup>();
@@ -235,7 +243,7 @@ void Build()
     cameraObject->transform().localPosition = CharacterInputController::k_StartingPosition + RunTuning::cameraOffset;
     cameraObject->transform().localRotation = Euler(RunTuning::cameraPitch, 0.0f, 0.0f);
     auto* camera = cameraObject->AddComponent<Camera>();
-    camera->fieldOfView = 60.0f;
+    camera->fieldOfView = RunTuning::cameraFieldOfView;
     camera->farClipPlane = 600.0f;
     camera->cullingMask = ~(1u << 5); // the UI layer's models belong to the loadout preview
 

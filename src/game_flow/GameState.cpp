@@ -40,6 +40,7 @@ void GameState::Enter(AState* /*from*/)
 
 void GameState::StartGame()
 {
+    m_GoTimeLeft = 0.0f;
     Show(canvas, true);
     Show(pauseMenu, false);
     Show(wholeUI, true);
@@ -192,8 +193,18 @@ void GameState::UpdateUI()
         {
             t->gameObject().SetActive(true);
             t->text = std::to_string(static_cast<int>(std::ceil(timeToStart)));
+            // Each number pops in a little large and settles, so it reads for the whole of its time
+            // (growing from nothing, a number was too small to read for half of it).
             if (rect)
-                rect->transform().localScale = Vector3(std::floor(timeToStart) - timeToStart + 1.0f);
+                rect->transform().localScale = Vector3(1.0f + k_CountdownPop * (timeToStart - std::floor(timeToStart)));
+            m_GoTimeLeft = k_GoSeconds;
+        }
+        else if (m_GoTimeLeft > 0.0f)
+        {
+            t->text = "Go!";
+            if (rect)
+                rect->transform().localScale = Vector3(1.0f + k_CountdownPop * m_GoTimeLeft / k_GoSeconds);
+            m_GoTimeLeft -= Time::deltaTime;
         }
         else if (rect)
             rect->transform().localScale = Vector3(0.0f);

@@ -57,6 +57,9 @@ public:
     std::unique_ptr<Modifier> currentModifier = std::make_unique<Modifier>();
 
     static constexpr int k_MaxLives = 3;
+    // The countdown ends on "Go!", shown this long as the runner sets off.
+    static constexpr float k_GoSeconds = 0.6f;
+    static constexpr float k_CountdownPop = 0.4f; // how much larger a number starts than it settles
     static constexpr int k_ObstacleToClear = 3;
 
     void Enter(AState* from) override;
@@ -105,6 +108,7 @@ private:
     std::vector<std::pair<platform::Ref<Consumable>, platform::Ref<PowerupIcon>>> m_EndedPowerups; // reused every frame
     std::vector<platform::Ref<platform::Image>> m_LifeHearts;
     platform::Ref<platform::RectTransform> m_CountdownRectTransform;
+    float m_GoTimeLeft = 0.0f;
     bool m_WasMoving = false;
     bool m_GameoverSelectionDone = false;
     bool m_IsTutorial = false;

@@ -19,7 +19,11 @@
 #include "support/TempDir.h"
 #include "track/TrackManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -150,12 +154,80 @@ TEST_F(RunScreenFlow, ADoubleTapOnNoThanksStaysOnTheGameOverScreen)
     EXPECT_EQ(TopState(), "Loadout");
 }
 
-TEST_F(RunScreenFlow, TheCountdownShowsTheRunsMultiplier)
+TEST_F(RunScreenFlow, TheCountdownReadsFiveToOneAtFullSizeThenGoWithTheRunsMultiplier)
 {
     ASSERT_TRUE(EventSystem::TapWidget("RunButton"));
     ASSERT_TRUE(FramesUntil([] { return track().timeToStart() >= 0.0f; }, 30 * 2));
-    Frames(2);
-    EXPECT_EQ(state().multiplierText->text, "x 1");
+    Text& countdown = *state().countdownText;
+    std::vector<std::string> shown;
+    while (track().timeToStart() >= 0.0f || shown.empty() || shown.back() != "Go!")
+    {
+        Frames(1);
+        ASSERT_LT(shown.size(), 10u);
+        if (countdown.transform().localScale.x == 0.0f)
+            continue;
+        EXPECT_GE(countdown.transform().localScale.x, 1.0f) << countdown.text << " is never shown smaller";
+        if (shown.empty() || shown.back() != countdown.text)
+            shown.push_back(countdown.text);
+        if (track().timeToStart() >= 0.0f)
+            EXPECT_EQ(state().multiplierText->text, "x 1") << "during " << countdown.text;
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"5", "4", "3", "2", "1", "Go!"}));
+    EXPECT_TRUE(track().isMoving());
+    Frames(30);
+    EXPECT_EQ(countdown.transform().localScale.x, 0.0f) << "gone once the run is under way";
+}
+
+// WCAG contrast of two opaque colours.
+float Contrast(Color a, Color b)
+{
+    auto luminance = [](Color c) {
+        auto channel = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+    };
+    float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+Color Over(Color top, Color bottom)
+{
+    return Color(top.r * top.a + bottom.r * (1.0f - top.a), top.g * top.a + bottom.g * (1.0f - top.a),
+                 top.b * top.a + bottom.b * (1.0f - top.a), 1.0f);
+}
+
+TEST_F(RunScreenFlow, EveryRunScreenTextReadsAtFourAndAHalfToOneOnAnySky)
+{
+    StartRun();
+    GameObject* canvas = GameObject::Find("RunCanvas");
+    ASSERT_NE(canvas, nullptr);
+    int checked = 0;
+    std::function<void(Transform&)> walk = [&](Transform& at) {
+        // An icon button's empty label draws nothing; every text that is filled in later starts with
+        // something in it, or is rimmed.
+        if (Text* text = at.gameObject().GetComponent<Text>(); text && (!text->text.empty() || text->outlineWidth > 0.0f))
+        {
+            ++checked;
+            float worst = 100.0f;
+            if (text->outlineWidth > 0.0f)
+                worst = Contrast(text->color, text->outlineColor);
+            else
+            {
+                // Over the nearest backing, itself over the brightest and the darkest world behind.
+                Image* backing = nullptr;
+                for (Transform* up = &at; up && !backing; up = up->parent())
+                    if (Image* image = up->gameObject().GetComponent<Image>(); image && image->sprite.empty())
+                        backing = image;
+                Color fill = backing ? backing->color : Color::Clear();
+                for (Color world : {Color::White(), Color::Black()})
+                    worst = std::min(worst, Contrast(text->color, Over(fill, world)));
+            }
+            EXPECT_GE(worst, 4.5f) << at.gameObject().name << " under " << at.parent()->gameObject().name;
+        }
+        for (Transform* child : at.children())
+            walk(*child);
+    };
+    walk(canvas->transform());
+    EXPECT_GT(checked, 10);
 }
 
 TEST_F(RunScreenFlow, APowerupShowsItsOwnBadgeHumsAndSparklesAboveTheRunner)

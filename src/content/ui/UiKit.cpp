@@ -64,6 +64,13 @@ Text* Label(RectTransform& rect, const std::string& text, float size, Color colo
     return label;
 }
 
+Text* Outline(Text* text, float width)
+{
+    text->outlineColor = Palette::Ink;
+    text->outlineWidth = width;
+    return text;
+}
+
 Image* Icon(RectTransform& rect, const std::string& sprite, Color tint)
 {
     auto* image = rect.gameObject().AddComponent<Image>();
@@ -84,7 +91,8 @@ Button* MakeButton(const std::string& name, Transform& parent, Vector2 anchor, V
     RectTransform* text = Fill("Label", rect->transform());
     text->anchoredPosition = Vector2(iconSpace * 0.5f, 0.0f);
     text->sizeDelta = Vector2(-iconSpace - 24.0f, 0.0f);
-    Label(*text, label, size.y * 0.4f, Color::White(), true);
+    // Rimmed in ink: white alone on the bright fills reads at under 3:1.
+    Outline(Label(*text, label, size.y * 0.4f, Color::White(), true), 4.0f);
     if (!icon.empty())
     {
         float iconSize = size.y * 0.6f;

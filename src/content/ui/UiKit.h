@@ -27,7 +27,7 @@ inline constexpr platform::Color Danger = platform::Color::Hex(0xE84545);
 inline constexpr platform::Color Gold = platform::Color::Hex(0xFFD23F);
 inline constexpr platform::Color Gem = platform::Color::Hex(0xB26BFF);
 inline constexpr platform::Color Muted = platform::Color::Hex(0x4A5068);
-inline constexpr platform::Color Hud = platform::Color::Hex(0x1E2A44, 0.72f);
+inline constexpr platform::Color Hud = platform::Color::Hex(0x1E2A44, 0.86f); // dark enough under gold text on a white sky
 inline constexpr platform::Color Shade = platform::Color(0.0f, 0.0f, 0.0f, 0.45f);
 } // namespace Palette
 
@@ -58,6 +58,8 @@ platform::Image* Panel(platform::RectTransform& rect, platform::Color fill, floa
 platform::Text* Label(platform::RectTransform& rect, const std::string& text, float size,
                       platform::Color color = Palette::Ink, bool bold = false,
                       platform::TextAnchor alignment = platform::TextAnchor::MIDDLE_CENTER);
+// Rims a text in ink, so it reads on the open sky or the pavement.
+platform::Text* Outline(platform::Text* text, float width = 6.0f);
 platform::Image* Icon(platform::RectTransform& rect, const std::string& sprite, platform::Color tint = platform::Color::White());
 
 // A chunky button: coloured card, optional icon on the left, bold label (the button's first child).

@@ -23,6 +23,10 @@ public:
     bool bold = false;
     TextAnchor alignment = TextAnchor::MIDDLE_CENTER;
     bool wrap = true;
+    // A rim of this colour and width (canvas units) around every letter, so the text reads on any
+    // background; none while the width is 0.
+    Color outlineColor = Color::Black();
+    float outlineWidth = 0.0f;
 
     void Paint(UiPainter& painter, const Rect& rect, const Color& tint) const override;
     void DumpState(DumpWriter& out) const override;
