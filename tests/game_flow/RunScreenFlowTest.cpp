@@ -170,7 +170,9 @@ TEST_F(RunScreenFlow, TheCountdownReadsFiveToOneAtFullSizeThenGoWithTheRunsMulti
         if (shown.empty() || shown.back() != countdown.text)
             shown.push_back(countdown.text);
         if (track().timeToStart() >= 0.0f)
+        {
             EXPECT_EQ(state().multiplierText->text, "x 1") << "during " << countdown.text;
+        }
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"5", "4", "3", "2", "1", "Go!"}));
     EXPECT_TRUE(track().isMoving());
