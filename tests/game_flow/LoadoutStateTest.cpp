@@ -205,3 +205,24 @@ TEST_F(Loadout, ThemesCycleAndDressTheBackdrop)
     Frames(2);
     EXPECT_EQ(loadout->themeNameDisplay->text, "Day");
 }
+
+TEST_F(Loadout, TheBlockerStandsUntilTheTutorialIsDoneAndTheFirstRunAfterItIsRecorded)
+{
+    OpenLoadout([](PlayerData& d) {
+        d.tutorialDone = false;
+        d.ftueLevel = 1;
+    });
+    ASSERT_TRUE(loadout->tutorialBlocker);
+    EXPECT_TRUE(loadout->tutorialBlocker->activeSelf());
+    EXPECT_TRUE(loadout->tutorialPrompt->activeInHierarchy()); // shown once loading completed
+
+    data().tutorialDone = true;
+    manager().SwitchState("GameOver");
+    manager().SwitchState("Loadout");
+    EXPECT_FALSE(loadout->tutorialBlocker->activeSelf());
+    Frames(1);
+    ASSERT_TRUE(Press("RunButton"));
+    EXPECT_EQ(data().ftueLevel, 2);
+    PlayerData::Create();
+    EXPECT_EQ(data().ftueLevel, 2);
+}

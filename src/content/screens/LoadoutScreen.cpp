@@ -221,11 +221,22 @@ void BuildCanvas(LoadoutState& state, bool tutorial)
         Image* shade = Panel(*blocker, Palette::Shade, 0.0f, false);
         shade->raycastTarget = true;
         state.tutorialBlocker = &blocker->gameObject();
-        RectTransform* prompt = Place("TutorialPrompt", blocker->transform(), Anchor::Bottom, Vector2(0.0f, 300.0f),
-                                      Vector2(k_RowWidth, 240.0f));
+        RectTransform* prompt = Place("TutorialPrompt", blocker->transform(), Anchor::Bottom, Vector2(0.0f, 280.0f),
+                                      Vector2(k_RowWidth, 3.0f * k_RowHeight + 2.0f * 20.0f));
         Panel(*prompt, Palette::Paper, 48.0f);
-        Label(*Fill("Text", prompt->transform(), 30.0f), "First run? Tap Run! to learn the moves.", 54.0f, Palette::Ink,
-              true);
+        Label(*Place("Text", prompt->transform(), Anchor::Top, Vector2(0.0f, -36.0f), Vector2(k_RowWidth - 60.0f, 180.0f)),
+              "First run? Tap Run! to learn the moves.", 60.0f, Palette::Ink, true);
+        // The four moves, then a pointer down to Run.
+        const char* moves[4] = {"arrow_left", "arrow_up", "arrow_down", "arrow_right"};
+        for (int i = 0; i < 4; ++i)
+        {
+            RectTransform* move = Place("Move", prompt->transform(), Anchor::Center,
+                                        Vector2(-195.0f + 130.0f * static_cast<float>(i), -50.0f), Vector2(110.0f));
+            Panel(*move, Palette::Sky, 55.0f, false)->raycastTarget = false;
+            Icon(*Fill("Icon", move->transform(), 18.0f), moves[i]);
+        }
+        Icon(*Place("Pointer", prompt->transform(), Anchor::Bottom, Vector2(0.0f, 14.0f), Vector2(96.0f)), "arrow_down",
+             Palette::Go);
         state.tutorialPrompt = &prompt->gameObject();
         blocker->gameObject().SetActive(false);
     }
