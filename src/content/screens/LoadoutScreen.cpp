@@ -47,8 +47,8 @@ void BuildStage(LoadoutState& state)
 
     // The stage's camera goes with the sky, so the stage is drawn exactly while the loadout shows.
     GameObject* cameraObject = GameObject::Create("LoadoutCamera", &sky->transform());
-    cameraObject->transform().localPosition = Vector3(0.0f, 1.95f, -4.9f);
-    cameraObject->transform().localRotation = Euler(19.5f, 0.0f, 0.0f);
+    cameraObject->transform().localPosition = Vector3(0.0f, 2.4f, -6.0f);
+    cameraObject->transform().localRotation = Euler(19.0f, 0.0f, 0.0f);
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->fieldOfView = 42.0f;
     camera->farClipPlane = 900.0f;
@@ -182,7 +182,7 @@ void BuildCanvas(LoadoutState& state, bool tutorial)
     RectTransform* namePlate = Place("CharName", root, Anchor::Top, Vector2(0.0f, -220.0f), Vector2(620.0f, 120.0f));
     Panel(*namePlate, Palette::Paper, 60.0f);
     state.charNameDisplay = Label(*Fill("CharNameDisplay", namePlate->transform(), 10.0f), "", 72.0f, Palette::Ink, true);
-    RectTransform* charSelect = Place("CharSelect", root, Anchor::Center, Vector2(0.0f, 250.0f), Vector2(0.0f, k_ArrowSize));
+    RectTransform* charSelect = Place("CharSelect", root, Anchor::Center, Vector2(0.0f, 160.0f), Vector2(0.0f, k_ArrowSize));
     charSelect->SetAnchors(Vector2(0.0f, 0.5f), Vector2(1.0f, 0.5f));
     charSelect->sizeDelta = Vector2(-60.0f, k_ArrowSize);
     state.charSelect = charSelect;
