@@ -42,10 +42,13 @@ constexpr PowerupSheet k_Double{"ScoreDoubler", "x2", 15.0f, 0xFFB020, 67.0f};
 constexpr PowerupSheet k_Invincible{"Invincibility", "shield", 8.0f, 0x4A8CFF, 70.0f};
 constexpr PowerupSheet k_Life{"ExtraLife", "extralife", 0.0f, 0xFF5C8A, 74.0f};
 
+constexpr float k_TokenHeight = 0.6f;  // the token's centre above the track, in the runner's reach
+constexpr float k_TokenRadius = 0.36f;
+
 ConsumableDatabase s_Catalog;
 StaticReset s_Reset([] { s_Catalog.consumbales.clear(); });
 
-// Bobs and turns a pickup so it catches the eye on the track.
+// Bobs a pickup and rocks it from side to side, so its face stays turned to the runner.
 class PickupSpin : public Behaviour
 {
 public:
@@ -53,8 +56,8 @@ public:
     void Update() override
     {
         phase += Time::deltaTime;
-        transform().localRotation = Euler(0.0f, phase * 140.0f, 0.0f);
-        transform().localPosition.y = 0.55f + 0.12f * std::sin(phase * 4.0f);
+        transform().localRotation = Euler(0.0f, 30.0f * std::sin(phase * 2.6f), 0.0f);
+        transform().localPosition.y = k_TokenHeight + 0.1f * std::sin(phase * 4.0f);
     }
 };
 
@@ -78,46 +81,98 @@ std::shared_ptr<const Material> SharedMaterial()
     return s_Material;
 }
 
+// The kind's icon in white, drawn on the token's face (the face looks down -z, at the runner).
+Mesh IconGlyph(const PowerupSheet& sheet)
+{
+    const Color white = Color::Hex(0xFFFFFF);
+    const Color main = Color::Hex(sheet.colour);
+    std::string_view key = sheet.key;
+    if (key == k_Magnet.key)
+    {
+        // A horseshoe: the upper half of a ring, with steel tips on its legs.
+        Mesh m = MeshBuilder::Combine({
+            {MeshBuilder::Box({0.08f, 0.2f, 0.06f}, white), MeshBuilder::Trs({-0.15f, -0.04f, 0})},
+            {MeshBuilder::Box({0.08f, 0.2f, 0.06f}, white), MeshBuilder::Trs({0.15f, -0.04f, 0})},
+            {MeshBuilder::Box({0.09f, 0.07f, 0.07f}, Color::Hex(0x3A3F55)), MeshBuilder::Trs({-0.15f, -0.16f, 0})},
+            {MeshBuilder::Box({0.09f, 0.07f, 0.07f}, Color::Hex(0x3A3F55)), MeshBuilder::Trs({0.15f, -0.16f, 0})},
+        });
+        for (int i = 0; i <= 6; ++i)
+        {
+            float a = 3.14159265f * static_cast<float>(i) / 6.0f;
+            MeshBuilder::Append(m, MeshBuilder::Box({0.09f, 0.08f, 0.06f}, white),
+                                MeshBuilder::Trs({0.15f * std::cos(a), 0.06f + 0.15f * std::sin(a), 0}, {0, 0, a * 57.3f}));
+        }
+        return m;
+    }
+    if (key == k_Double.key)
+        return MeshBuilder::Combine({
+            // x
+            {MeshBuilder::Box({0.06f, 0.24f, 0.06f}, white), MeshBuilder::Trs({-0.12f, -0.03f, 0}, {0, 0, 35})},
+            {MeshBuilder::Box({0.06f, 0.24f, 0.06f}, white), MeshBuilder::Trs({-0.12f, -0.03f, 0}, {0, 0, -35})},
+            // 2
+            {MeshBuilder::Box({0.16f, 0.06f, 0.06f}, white), MeshBuilder::Trs({0.12f, 0.13f, 0})},
+            {MeshBuilder::Box({0.06f, 0.12f, 0.06f}, white), MeshBuilder::Trs({0.19f, 0.07f, 0})},
+            {MeshBuilder::Box({0.06f, 0.22f, 0.06f}, white), MeshBuilder::Trs({0.11f, -0.04f, 0}, {0, 0, -40})},
+            {MeshBuilder::Box({0.18f, 0.06f, 0.06f}, white), MeshBuilder::Trs({0.12f, -0.15f, 0})},
+        });
+    if (key == k_Invincible.key)
+        return MeshBuilder::Combine({
+            {MeshBuilder::Extrude({{-0.19f, 0.2f}, {0.19f, 0.2f}, {0.18f, -0.03f}, {0.0f, -0.23f}, {-0.18f, -0.03f}}, 0.06f, white),
+             MeshBuilder::Trs({0, 0, 0})},
+            {MeshBuilder::Extrude({{-0.09f, 0.1f}, {0.09f, 0.1f}, {0.085f, -0.01f}, {0.0f, -0.11f}, {-0.085f, -0.01f}}, 0.07f, main),
+             MeshBuilder::Trs({0, 0, -0.01f})},
+        });
+    // The spare life: a plump heart.
+    return MeshBuilder::Combine({
+        {MeshBuilder::Sphere(0.11f, 10, 6, white), MeshBuilder::Trs({-0.08f, 0.05f, 0}, {0, 0, 0}, {1, 1, 0.5f})},
+        {MeshBuilder::Sphere(0.11f, 10, 6, white), MeshBuilder::Trs({0.08f, 0.05f, 0}, {0, 0, 0}, {1, 1, 0.5f})},
+        {MeshBuilder::Cone(0.16f, 0.22f, 8, white), MeshBuilder::Trs({0, -0.05f, 0}, {180, 0, 0}, {1, 1, 0.4f})},
+    });
+}
+
+// A token in the kind's colour with a white rim, its icon standing out from the face.
 std::shared_ptr<const Mesh> PickupMesh(const PowerupSheet& sheet)
 {
     Color main = Color::Hex(sheet.colour);
-    Color white = Color::Hex(0xFFFFFF);
-    Color gold = Color::Hex(0xFFD23F);
-    if (std::string_view(sheet.key) == k_Magnet.key)
-        return std::make_shared<Mesh>(MeshBuilder::Combine({
-            {MeshBuilder::Torus(0.26f, 0.09f, 14, 6, main), MeshBuilder::Trs({0, 0.05f, 0}, {0, 0, 0})},
-            {MeshBuilder::Box({0.2f, 0.16f, 0.2f}, Color::Hex(0xDDE3EA)), MeshBuilder::Trs({-0.26f, -0.2f, 0})},
-            {MeshBuilder::Box({0.2f, 0.16f, 0.2f}, Color::Hex(0xDDE3EA)), MeshBuilder::Trs({0.26f, -0.2f, 0})},
-        }));
-    if (std::string_view(sheet.key) == k_Double.key)
-        return std::make_shared<Mesh>(MeshBuilder::Combine({
-            {MeshBuilder::Cylinder(0.34f, 0.1f, 18, gold), MeshBuilder::Trs({0, 0, 0}, {90, 0, 0})},
-            {MeshBuilder::Box({0.08f, 0.3f, 0.12f}, main), MeshBuilder::Trs({-0.08f, 0, -0.06f}, {0, 0, 30})},
-            {MeshBuilder::Box({0.08f, 0.3f, 0.12f}, main), MeshBuilder::Trs({-0.08f, 0, -0.06f}, {0, 0, -30})},
-            {MeshBuilder::Box({0.16f, 0.05f, 0.12f}, main), MeshBuilder::Trs({0.14f, -0.1f, -0.06f})},
-            {MeshBuilder::Box({0.05f, 0.2f, 0.12f}, main), MeshBuilder::Trs({0.15f, 0.02f, -0.06f}, {0, 0, -40})},
-        }));
-    if (std::string_view(sheet.key) == k_Invincible.key)
-        return std::make_shared<Mesh>(MeshBuilder::Combine({
-            {MeshBuilder::Extrude({{-0.3f, 0.3f}, {0.3f, 0.3f}, {0.28f, -0.05f}, {0.0f, -0.34f}, {-0.28f, -0.05f}}, 0.12f, main),
-             MeshBuilder::Trs({0, 0, 0})},
-            {MeshBuilder::Extrude({{-0.15f, 0.16f}, {0.15f, 0.16f}, {0.14f, -0.02f}, {0.0f, -0.18f}, {-0.14f, -0.02f}}, 0.14f, white),
-             MeshBuilder::Trs({0, 0, -0.01f})},
-        }));
-    // The spare life: a plump heart.
+    Mesh glyph = IconGlyph(sheet);
     return std::make_shared<Mesh>(MeshBuilder::Combine({
-        {MeshBuilder::Sphere(0.17f, 10, 6, main), MeshBuilder::Trs({-0.12f, 0.08f, 0})},
-        {MeshBuilder::Sphere(0.17f, 10, 6, main), MeshBuilder::Trs({0.12f, 0.08f, 0})},
-        {MeshBuilder::Cone(0.24f, 0.34f, 8, main), MeshBuilder::Trs({0, -0.08f, 0}, {180, 0, 0})},
+        {MeshBuilder::Cylinder(k_TokenRadius, 0.1f, 24, main), MeshBuilder::Trs({0, 0, 0}, {90, 0, 0})},
+        {MeshBuilder::Cylinder(k_TokenRadius + 0.04f, 0.07f, 24, Color::Hex(0xFFFFFF)), MeshBuilder::Trs({0, 0, 0.005f}, {90, 0, 0})},
+        {glyph, MeshBuilder::Trs({0, 0, -0.07f})},
+        {glyph, MeshBuilder::Trs({0, 0, 0.07f}, {0, 180, 0})},
     }));
+}
+
+// A soft halo in the kind's colour behind the token: the glow that tells a power-up from a fishbone.
+std::shared_ptr<const Mesh> GlowMesh(const PowerupSheet& sheet)
+{
+    Color main = Color::Hex(sheet.colour);
+    return std::make_shared<Mesh>(MeshBuilder::Combine({
+        {MeshBuilder::Cylinder(0.58f, 0.01f, 28, Color(main.r, main.g, main.b, 0.2f)), MeshBuilder::Trs({0, 0, 0}, {90, 0, 0})},
+        {MeshBuilder::Cylinder(0.5f, 0.01f, 28, Color(main.r, main.g, main.b, 0.3f)), MeshBuilder::Trs({0, 0, -0.01f}, {90, 0, 0})},
+    }));
+}
+
+std::shared_ptr<const Material> GlowMaterial()
+{
+    static std::shared_ptr<Material> s_Glow = [] {
+        auto glow = std::make_shared<Material>();
+        glow->lit = false;
+        glow->transparent = true;
+        glow->additive = true;
+        glow->doubleSided = true;
+        return glow;
+    }();
+    return s_Glow;
 }
 
 template <typename Kind>
 void RegisterPickup(const PowerupSheet& sheet)
 {
     auto mesh = PickupMesh(sheet);
+    auto glow = GlowMesh(sheet);
     auto hum = Hum(sheet);
-    AssetLoader::Get().Register(sheet.key, {"powerups"}, [sheet, mesh, hum] {
+    AssetLoader::Get().Register(sheet.key, {"powerups"}, [sheet, mesh, glow, hum] {
         GameObject* root = GameObject::Create(sheet.key);
         root->layer = 10;
         auto* kind = root->AddComponent<Kind>();
@@ -128,12 +183,17 @@ void RegisterPickup(const PowerupSheet& sheet)
         auto* sphere = root->AddComponent<SphereCollider>();
         sphere->isTrigger = true;
         sphere->radius = 0.45f;
-        sphere->center = Vector3(0.0f, 0.55f, 0.0f);
+        sphere->center = Vector3(0.0f, k_TokenHeight, 0.0f);
         GameObject* model = GameObject::Create("Model", &root->transform());
         auto* renderer = model->AddComponent<MeshRenderer>();
         renderer->mesh = mesh;
         renderer->material = SharedMaterial();
         model->AddComponent<PickupSpin>();
+        GameObject* halo = GameObject::Create("Glow", &model->transform());
+        halo->transform().localPosition = Vector3(0.0f, 0.0f, 0.09f);
+        auto* haloRenderer = halo->AddComponent<MeshRenderer>();
+        haloRenderer->mesh = glow;
+        haloRenderer->material = GlowMaterial();
         return root;
     });
 }

@@ -73,6 +73,21 @@ void BuildObstacles()
         if (GameObject* original = AssetLoader::Get().GetTemplate(keys[i]))
             GameObject::Instantiate(*original, Vector3(xs[i], 0.0f, 4.0f + 2.2f * static_cast<float>(i)), IdentityRotation());
 }
+// The four power-ups in a row as the runner meets them, with a fishbone and a gem they must not be
+// taken for.
+void BuildPickups()
+{
+    Stage(Vector3(0.0f, 2.0f, -2.4f), Vector3(16.0f, 0.0f, 0.0f));
+    BuildTrack(ThemeContent::k_DayKey, {"DaySuburbLong"});
+    const char* keys[] = {"Magnet", "ScoreDoubler", "Invincibility", "ExtraLife"};
+    for (int i = 0; i < 4; ++i)
+        if (GameObject* original = AssetLoader::Get().GetTemplate(keys[i]))
+            GameObject::Instantiate(*original, Vector3(-1.2f + 0.8f * static_cast<float>(i), 0.0f, 3.0f), IdentityRotation());
+    const std::string collectibles[] = {PickupKeys::k_Fishbone, PickupKeys::k_GemFish};
+    for (int i = 0; i < 2; ++i)
+        if (GameObject* original = AssetLoader::Get().GetTemplate(collectibles[i]))
+            GameObject::Instantiate(*original, Vector3(-0.5f + 1.0f * static_cast<float>(i), 0.0f, 5.5f), IdentityRotation());
+}
 } // namespace
 
 void RegisterTrackGalleryScenes()
@@ -87,6 +102,7 @@ void RegisterTrackGalleryScenes()
                                             "NightMarketBendRight", "NightMarketStraight", "NightMarketTins"});
     });
     scenes.Register("track-gallery-obstacles", [] { BuildObstacles(); });
+    scenes.Register("track-gallery-pickups", [] { BuildPickups(); });
 }
 
 } // namespace game
