@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include <string>
+
 namespace game
 {
 
@@ -47,6 +49,8 @@ Routine MissionUI::Open()
             loader.ReleaseInstance(made);
             co_return;
         }
+        // Each slot answers to its own name, so a script can claim the second of two complete missions.
+        made->name = "Mission" + std::to_string(i + 1);
         data = PlayerData::instance();
         if (mission)
         {

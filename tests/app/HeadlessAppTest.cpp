@@ -207,3 +207,15 @@ TEST(HeadlessApp, StartFailuresAndOutputsThatCouldNotBeWrittenGiveStatusOne)
     EXPECT_EQ(shot.status, 1) << shot.output;
     EXPECT_NE(shot.output.find("there is no window in headless mode"), std::string::npos) << shot.output;
 }
+
+TEST(HeadlessApp, AWaitThatIsNeverMetEndsTheRunAfterTwoMinutesOfGameTime)
+{
+    TempDir dir;
+    std::string script = dir.path() + "/script.txt";
+    std::ofstream(script) << "1 wait Nowhere/Button\n";
+    GameRun run = RunGame("--headless --scene engine-test --stats --data-dir '" + dir.path() + "' --script '" +
+                          script + "'");
+    EXPECT_EQ(run.status, 3) << run.output;
+    EXPECT_NE(run.output.find("Script line 1: waited 120 s for \"Nowhere/Button\""), std::string::npos) << run.output;
+    EXPECT_NEAR(StatValue(run.output, "frames"), 3600.0, 2.0) << run.output;
+}

@@ -63,6 +63,8 @@ TEST_F(MissionList, ShowsCompleteAndIncompleteRowsThenTheEmptySlot)
     auto* running = place().GetChild(1)->gameObject().GetComponent<MissionEntry>();
     auto* slot = place().GetChild(2)->gameObject().GetComponent<AdsForMission>();
     ASSERT_TRUE(done && running && slot);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(std::string(place().GetChild(i)->gameObject().name), "Mission" + std::to_string(i + 1));
 
     EXPECT_EQ(done->descText->text, PlayerData::instance()->missions[0]->GetMissionDesc());
     EXPECT_EQ(done->rewardText->text, "3");

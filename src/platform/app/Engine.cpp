@@ -169,7 +169,7 @@ int Engine::Run(const Options& options, Backend& backend, const ContentSetup& re
     double startupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startTime).count();
 
     FrameFigures figures;
-    size_t nextAction = 0;
+    ScriptProgress scriptProgress;
     bool scriptOk = true;
     while (!Application::quitRequested() && !backend.quitRequested())
     {
@@ -177,7 +177,7 @@ int Engine::Run(const Options& options, Backend& backend, const ContentSetup& re
             break;
         if (options.seconds && Time::unscaledTimeTotal >= *options.seconds - 1e-6)
             break;
-        if (!Script::RunDue(script, nextAction, Time::frameCount + 1))
+        if (!Script::RunDue(script, scriptProgress, Time::frameCount + 1, Time::unscaledTimeTotal))
         {
             scriptOk = false;
             break;
@@ -208,8 +208,8 @@ int Engine::Run(const Options& options, Backend& backend, const ContentSetup& re
     }
     if (!options.dumpFile.empty() && !WriteDump(options.dumpFile))
         outputsOk = false;
-    if (scriptOk && nextAction < script.size())
-        Log::Warning("The run ended before " + std::to_string(script.size() - nextAction) +
+    if (scriptOk && scriptProgress.next < script.size())
+        Log::Warning("The run ended before " + std::to_string(script.size() - scriptProgress.next) +
                      " script action(s) were due");
 
     if (options.stats)

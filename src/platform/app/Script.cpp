@@ -19,6 +19,7 @@ ScriptHook Script::tap;
 ScriptHook Script::swipe;
 ScriptHook Script::key;
 ScriptHook Script::type;
+ScriptHook Script::ready;
 ScriptHook Script::stick;
 
 namespace
@@ -61,14 +62,17 @@ struct ScriptVerb
     bool verbatim = false;
     // Named when the hook returns false.
     const char* failure = "";
+    // The hook's false holds the script until it turns true, instead of failing.
+    bool holds = false;
 };
 
 const ScriptVerb k_Verbs[] = {
-    {"tap", &Script::tap, nullptr, false, ": no active widget has that name"},
+    {"tap", &Script::tap, nullptr, false, ": no single active widget goes by that name or path"},
     {"swipe", &Script::swipe, CheckDirection},
     {"key", &Script::key, CheckKey},
     {"type", &Script::type, nullptr, true},
     {"stick", &Script::stick, CheckStick},
+    {"wait", &Script::ready, nullptr, false, "", true},
 };
 
 const ScriptVerb* FindVerb(std::string_view name)
@@ -203,23 +207,43 @@ bool Script::Load(const std::string& path, std::vector<ScriptAction>& out)
     return Parse(text.str(), out);
 }
 
-bool Script::RunDue(const std::vector<ScriptAction>& actions, size_t& next, int frame)
+bool Script::RunDue(const std::vector<ScriptAction>& actions, ScriptProgress& progress, int frame, double seconds)
 {
-    while (next < actions.size() && actions[next].frame <= frame)
+    while (progress.next < actions.size() && actions[progress.next].frame <= frame - progress.heldFrames)
     {
-        const ScriptAction& action = actions[next++];
+        const ScriptAction& action = actions[progress.next];
         const ScriptVerb* verb = FindVerb(action.verb);
         if (!verb || !*verb->hook)
         {
             Log::Error(LinePrefix(action.line) + "nothing handles '" + action.verb + "' here");
             return false;
         }
-        if (!(*verb->hook)(action.argument))
+        bool done = (*verb->hook)(action.argument);
+        if (!done && verb->holds)
+        {
+            if (!progress.waiting)
+                progress.waitingSince = seconds;
+            progress.waiting = true;
+            if (seconds - progress.waitingSince < k_WaitLimitSeconds)
+                return true;
+            Log::Error(LinePrefix(action.line) + "waited " + std::to_string(static_cast<int>(k_WaitLimitSeconds)) +
+                       " s for " + DumpWriter::Quote(action.argument) +
+                       ", which is still not one active widget that can be pressed");
+            return false;
+        }
+        if (!done)
         {
             Log::Error(LinePrefix(action.line) + "can't " + action.verb + " " + DumpWriter::Quote(action.argument) +
                        verb->failure);
             return false;
         }
+        if (verb->holds)
+        {
+            // The script's clock goes on from the wait's frame, however long it held.
+            progress.heldFrames = frame - action.frame;
+            progress.waiting = false;
+        }
+        ++progress.next;
     }
     return true;
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 
 #include <algorithm>
 
@@ -62,26 +63,51 @@ void EventSystem::ResetForTests()
     s_System = nullptr;
 }
 
-void EventSystem::InstallScriptActions() { Script::tap = &EventSystem::TapWidget; }
-
-bool EventSystem::TapWidget(const std::string& name)
+void EventSystem::InstallScriptActions()
 {
-    EventSystem& events = Get();
-    events.m_Tree.Build();
-    events.m_TreeStale = false;
-    const UiTree::Node* node = events.m_Tree.FindTopmost(name);
+    Script::tap = [](const std::string& path) { return Get().Press(path, true); };
+    Script::ready = &EventSystem::IsWidgetReady;
+}
+
+const UiTree::Node* EventSystem::FindWidget(const std::string& path, bool logAmbiguous)
+{
+    m_Tree.Build();
+    m_TreeStale = false;
+    int matches = 0;
+    const UiTree::Node* node = m_Tree.FindPath(path, matches);
+    if (matches > 1)
+    {
+        if (logAmbiguous)
+            Log::Error(std::to_string(matches) + " active widgets go by \"" + path +
+                       "\": name an ancestor too, as in \"Parent/" + path + "\"");
+        return nullptr;
+    }
+    return node;
+}
+
+namespace
+{
+// The visible part, so a row half scrolled out of its list is pressed where it shows.
+Rect PressTarget(const UiTree::Node& node)
+{
+    return node.clip.width() > 0.0f && node.clip.height() > 0.0f ? node.clip : node.rect;
+}
+} // namespace
+
+bool EventSystem::TapWidget(const std::string& path) { return Get().Press(path, false); }
+
+bool EventSystem::Press(const std::string& path, bool logAmbiguous)
+{
+    const UiTree::Node* node = FindWidget(path, logAmbiguous);
     if (!node)
         return false;
     if (RectTransform* rect = node->rectTransform.Get())
-        if (PointerHandler* handler = HandlerAbove(&rect->gameObject(), false);
-            handler && !events.AcceptsPresses(*handler))
+        if (PointerHandler* handler = HandlerAbove(&rect->gameObject(), false); handler && !AcceptsPresses(*handler))
         {
-            events.m_DeferredTaps.push_back({name, handler->shownAt() + events.newScreenGuard});
+            m_DeferredTaps.push_back({path, handler->shownAt() + newScreenGuard});
             return true;
         }
-    // The visible part, so a row half scrolled out of its list is pressed where it shows.
-    Rect target = node->clip.width() > 0.0f && node->clip.height() > 0.0f ? node->clip : node->rect;
-    Input::PressAt(target.center() * events.m_Tree.ScaleOf(node->canvas));
+    Input::PressAt(PressTarget(*node).center() * m_Tree.ScaleOf(node->canvas));
     return true;
 }
 
@@ -104,6 +130,22 @@ void EventSystem::RunDeferredTaps()
     for (const DeferredTap& tap : due)
         if (!TapWidget(tap.name))
             Log::Error("Can't tap \"" + tap.name + "\": it went away before it took presses");
+}
+
+bool EventSystem::IsWidgetReady(const std::string& path)
+{
+    EventSystem& events = Get();
+    const UiTree::Node* node = events.FindWidget(path, false);
+    RectTransform* rt = node ? node->rectTransform.Get() : nullptr;
+    auto* widget = rt ? rt->GetComponent<Selectable>() : nullptr;
+    if (!widget || !widget->IsInteractable() || !events.AcceptsPresses(*widget))
+        return false;
+    Rect target = PressTarget(*node);
+    if (target.width() <= 0.0f || target.height() <= 0.0f)
+        return false;
+    UiTree::Hit hit = events.m_Tree.Raycast(target.center() * events.m_Tree.ScaleOf(node->canvas));
+    Graphic* graphic = hit.graphic.Get();
+    return graphic && HandlerAbove(&graphic->gameObject(), false) == widget;
 }
 
 bool EventSystem::IsPointerOverUI(int fingerId) const

@@ -35,11 +35,16 @@ public:
     // The system if it exists, without creating it.
     static EventSystem* current();
     static void ResetForTests();
-    // Installs the script's tap: presses the middle of the topmost active widget with that name.
+    // Installs the script's tap and wait.
     static void InstallScriptActions();
-    // A widget still inside its guard is pressed as soon as the guard ends, as a person waits to see
-    // a new screen before tapping it.
-    static bool TapWidget(const std::string& name);
+    // Presses the middle of the one active widget a name or a path picks out ("Raccoon/BuyButton": the
+    // BuyButton with an ancestor named Raccoon); false when none or several do. A widget still
+    // inside its guard is pressed as soon as the guard ends, as a person waits to see a new screen
+    // before tapping it.
+    static bool TapWidget(const std::string& path);
+    // The one widget the name or path picks out is shown, past its guard, interactable and not
+    // covered, so that a press on its middle would reach it now.
+    static bool IsWidgetReady(const std::string& path);
 
     // The widget has been on screen long enough to take presses (and key shortcuts).
     bool AcceptsPresses(const PointerHandler& handler) const;
@@ -79,6 +84,10 @@ private:
         float due = 0.0f;
     };
 
+    // The one active laid-out object a name or path picks out, with the tree laid out afresh; logs a
+    // path that several objects match when told to.
+    const UiTree::Node* FindWidget(const std::string& path, bool logAmbiguous);
+    bool Press(const std::string& path, bool logAmbiguous);
     Pointer* FindPointer(int fingerId);
     void RunDeferredTaps();
     PointerEvent MakeEvent(const Pointer& pointer, const Touch& touch) const;

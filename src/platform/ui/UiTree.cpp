@@ -220,6 +220,47 @@ const UiTree::Node* UiTree::FindTopmost(std::string_view name) const
     return nullptr;
 }
 
+namespace
+{
+// Whether object's ancestors hold the parts of ancestry, innermost last, in that order going out.
+bool HasAncestors(const GameObject& object, std::string_view ancestry)
+{
+    const Transform* at = object.transform().parent();
+    while (!ancestry.empty())
+    {
+        size_t slash = ancestry.rfind('/');
+        std::string_view part = slash == std::string_view::npos ? ancestry : ancestry.substr(slash + 1);
+        ancestry = slash == std::string_view::npos ? std::string_view() : ancestry.substr(0, slash);
+        while (at && at->gameObject().name != part)
+            at = at->parent();
+        if (!at)
+            return false;
+        at = at->parent();
+    }
+    return true;
+}
+} // namespace
+
+const UiTree::Node* UiTree::FindPath(std::string_view path, int& matches) const
+{
+    size_t slash = path.rfind('/');
+    std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    std::string_view ancestry = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+    const Node* topmost = nullptr;
+    matches = 0;
+    for (auto node = m_Nodes.rbegin(); node != m_Nodes.rend(); ++node)
+    {
+        RectTransform* rt = node->rectTransform.Get();
+        if (!rt || rt->gameObject().name != name || !rt->gameObject().activeInHierarchy() ||
+            !HasAncestors(rt->gameObject(), ancestry))
+            continue;
+        if (!topmost)
+            topmost = &*node;
+        ++matches;
+    }
+    return topmost;
+}
+
 int UiTree::graphicCount() const
 {
     return static_cast<int>(

@@ -42,6 +42,9 @@ public:
     Hit Raycast(Vector2 pixel) const;
     // The topmost laid-out object with that name; null when no active widget has it.
     const Node* FindTopmost(std::string_view name) const;
+    // The topmost active laid-out object a path names, and how many match: the path's last part is the
+    // object's name, the parts before it names of its ancestors, outermost first ("Raccoon/BuyButton").
+    const Node* FindPath(std::string_view path, int& matches) const;
     float ScaleOf(int canvas) const { return m_Scales[canvas]; }
     const std::vector<Node>& nodes() const { return m_Nodes; }
     int graphicCount() const;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace platform;
@@ -107,15 +108,46 @@ TEST_F(ScriptFixture, RunningStopsAtTheFirstActionThatFails)
     };
     std::vector<ScriptAction> actions;
     ASSERT_TRUE(Script::Parse("1 tap A\n2 tap Missing\n2 tap B\n3 swipe left\n", actions));
-    size_t next = 0;
-    EXPECT_TRUE(Script::RunDue(actions, next, 1));
-    EXPECT_FALSE(Script::RunDue(actions, next, 2));
+    ScriptProgress progress;
+    EXPECT_TRUE(Script::RunDue(actions, progress, 1, 0.0));
+    EXPECT_FALSE(Script::RunDue(actions, progress, 2, 0.0));
     EXPECT_EQ(done, (std::vector<std::string>{"A", "Missing"})) << "nothing after the failure runs";
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_NE(Errors()[0].find("Script line 2: can't tap \"Missing\""), std::string::npos) << Errors()[0];
 
     Log::ClearCaptured();
-    next = 3;
-    EXPECT_FALSE(Script::RunDue(actions, next, 3)) << "no swipe hook is installed";
+    progress.next = 3;
+    EXPECT_FALSE(Script::RunDue(actions, progress, 3, 0.0)) << "no swipe hook is installed";
     EXPECT_NE(Errors()[0].find("nothing handles 'swipe'"), std::string::npos) << Errors()[0];
+}
+
+TEST_F(ScriptFixture, AWaitHoldsTheScriptAndItsClockGoesOnFromTheWaitsFrame)
+{
+    int readyFrom = 50;
+    int frame = 0;
+    std::vector<std::pair<std::string, int>> done;
+    Script::ready = [&](const std::string&) { return frame >= readyFrom; };
+    Script::tap = [&](const std::string& name) {
+        done.emplace_back(name, frame);
+        return true;
+    };
+    std::vector<ScriptAction> actions;
+    ASSERT_TRUE(Script::Parse("5 tap A\n10 wait ShopButton\n10 tap B\n20 tap ShopButton\n", actions));
+    ScriptProgress progress;
+    for (frame = 1; frame <= 80; ++frame)
+        ASSERT_TRUE(Script::RunDue(actions, progress, frame, frame / 30.0));
+    EXPECT_EQ(done, (std::vector<std::pair<std::string, int>>{{"A", 5}, {"B", 50}, {"ShopButton", 60}}));
+
+    // Never met: the script fails once 120 s of the frame clock have gone by.
+    readyFrom = 1 << 30;
+    actions.clear();
+    ASSERT_TRUE(Script::Parse("1 wait Missing\n", actions));
+    progress = {};
+    bool ok = true;
+    for (frame = 1; ok && frame < 10000; ++frame)
+        ok = Script::RunDue(actions, progress, frame, 3.0 + frame / 30.0);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(frame - 1, 3601) << "120 s after the wait began, at 30 frames a second";
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("Script line 1: waited 120 s for \"Missing\""), std::string::npos) << Errors()[0];
 }

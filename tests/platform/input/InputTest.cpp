@@ -277,8 +277,8 @@ TEST_F(InputFixture, AScriptedStickHoldsUntilLetGoAndKeysStillWin)
     ASSERT_TRUE(Script::Parse("1 stick 0 1\n2 stick -0.5 0.25\n3 stick 0 0\n", actions));
     Joystick joystick;
     joystick.SetStick({0.2f, 0.2f});
-    size_t next = 0;
-    ASSERT_TRUE(Script::RunDue(actions, next, 1));
+    ScriptProgress next;
+    ASSERT_TRUE(Script::RunDue(actions, next, 1, 0.0));
     EXPECT_EQ(joystick.Direction(), glm::vec2(0.0f, 1.0f));
     Input::BeginFrame();
     EXPECT_EQ(joystick.Direction(), glm::vec2(0.0f, 1.0f)); // held across frames
@@ -287,9 +287,9 @@ TEST_F(InputFixture, AScriptedStickHoldsUntilLetGoAndKeysStillWin)
     EXPECT_EQ(joystick.Vertical(), -1.0f);
     Input::KeyUp("Down");
     Input::BeginFrame();
-    ASSERT_TRUE(Script::RunDue(actions, next, 2));
+    ASSERT_TRUE(Script::RunDue(actions, next, 2, 0.0));
     EXPECT_EQ(joystick.Direction(), glm::vec2(-0.5f, 0.25f));
-    ASSERT_TRUE(Script::RunDue(actions, next, 3));
+    ASSERT_TRUE(Script::RunDue(actions, next, 3, 0.0));
     EXPECT_EQ(joystick.Direction(), glm::vec2(0.2f, 0.2f)); // back to the finger's
 }
 

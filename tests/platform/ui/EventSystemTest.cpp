@@ -293,6 +293,69 @@ TEST_F(EventSystemTest, ScriptTapPressesTheNamedWidget)
     EXPECT_EQ(start, 1);
 }
 
+TEST_F(EventSystemTest, APathPicksOutOneWidgetByItsAncestors)
+{
+    std::vector<std::string> bought;
+    RectTransform* shop = MakeRect("Shop", canvas->transform(), {540, 960}, {1080, 1200});
+    const char* rows[] = {"Raccoon", "Clover"};
+    for (int i = 0; i < 2; ++i)
+    {
+        RectTransform* row = MakeRect(rows[i], shop->transform(), {540, 400.0f + 400.0f * i}, {1000, 300});
+        MakeButton("BuyButton", row->transform(), {500, 150}, {300, 150})->onClick.AddListener([&bought, i, rows] {
+            bought.push_back(rows[i]);
+        });
+    }
+    Log::ClearCaptured();
+    EXPECT_FALSE(Script::tap("BuyButton")) << "two rows have one";
+    EXPECT_TRUE(Log::Contains(LogLevel::ERROR, "2 active widgets go by \"BuyButton\""));
+    EXPECT_FALSE(EventSystem::TapWidget("BuyButton"));
+
+    for (const char* path : {"Clover/BuyButton", "Shop/Clover/BuyButton", "Canvas/Clover/BuyButton"})
+    {
+        ASSERT_TRUE(Script::tap(path)) << path;
+        Frames(2);
+    }
+    EXPECT_EQ(bought, (std::vector<std::string>(3, "Clover")));
+    for (const char* path : {"Clover/Shop/BuyButton", "Nobody/BuyButton", "Raccoon/Clover", "Clover/"})
+        EXPECT_FALSE(Script::tap(path)) << path;
+
+    GameObject::Find("Raccoon")->SetActive(false);
+    EXPECT_TRUE(Script::tap("BuyButton")) << "one left shown";
+    Frames(2);
+    EXPECT_EQ(bought.back(), "Clover");
+}
+
+TEST_F(EventSystemTest, AWidgetIsReadyWhenShownInteractableAndUncovered)
+{
+    Button* start = MakeButton("StartButton", canvas->transform(), {540, 960}, {300, 100});
+    RectTransform* label = MakeRect("Title", canvas->transform(), {540, 1500}, {300, 100});
+    label->gameObject().AddComponent<Text>()->text = "Title";
+    EXPECT_TRUE(EventSystem::IsWidgetReady("StartButton"));
+    EXPECT_FALSE(EventSystem::IsWidgetReady("Title")) << "a label cannot be pressed";
+    EXPECT_FALSE(EventSystem::IsWidgetReady("Nowhere"));
+
+    start->interactable = false;
+    EXPECT_FALSE(EventSystem::IsWidgetReady("StartButton"));
+    start->interactable = true;
+
+    Canvas* popup = MakeCanvas("Popup", 1);
+    RectTransform* shade = MakeRect("Shade", popup->transform(), {540, 960}, {1080, 1920});
+    shade->gameObject().AddComponent<Image>();
+    EXPECT_FALSE(EventSystem::IsWidgetReady("StartButton")) << "covered by the popup";
+    popup->gameObject().SetActive(false);
+    EXPECT_TRUE(EventSystem::IsWidgetReady("StartButton"));
+    start->gameObject().SetActive(false);
+    EXPECT_FALSE(EventSystem::IsWidgetReady("StartButton"));
+
+    // Not before a screen just shown takes presses.
+    EventSystem::Get().newScreenGuard = EventSystem::k_NewScreenGuardSeconds;
+    start->gameObject().SetActive(true);
+    Frames(8);
+    EXPECT_FALSE(EventSystem::IsWidgetReady("StartButton"));
+    Frames(2);
+    EXPECT_TRUE(EventSystem::IsWidgetReady("StartButton"));
+}
+
 class ScrollTest : public UiFixture
 {
 protected:
