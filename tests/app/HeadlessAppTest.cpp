@@ -113,7 +113,8 @@ TEST(HeadlessApp, RunsAFixedNumberOfFramesAndPrintsTheFigures)
 TEST(HeadlessApp, BadOptionsGiveUsageAndStatusTwo)
 {
     for (const char* arguments : {"--frames", "--frames -3", "--seed x", "--bogus", "--seconds nan",
-                                  "--data-dir --frames 3", "--script --bot"})
+                                  "--data-dir --frames 3", "--script --bot", "--window 720", "--window 10x10",
+                                  "--window 720x1600x2"})
     {
         GameRun run = RunGame(std::string("--headless ") + arguments);
         EXPECT_EQ(run.status, 2) << arguments;

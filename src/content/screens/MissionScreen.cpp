@@ -21,6 +21,7 @@ using namespace ui;
 constexpr Vector2 k_SlotSize{740.0f, 300.0f};
 constexpr Color k_NotCompleted = Color::Hex(0xF1E8D8);
 constexpr Color k_Completed = Color::Hex(0x1F7A45);
+constexpr Color k_EmptySlot = Color::Hex(0xF6EFE2);
 constexpr const char* k_EntryKey = "MissionEntry";
 constexpr const char* k_SlotKey = "AddMissionButton";
 
@@ -40,7 +41,7 @@ GameObject* BuildEntry()
     entry->notCompletedColor = k_NotCompleted;
     entry->completedColor = k_Completed;
     Transform& t = rect->transform();
-    RectTransform* desc = Place("DescText", t, Anchor::TopLeft, Vector2(30.0f, -24.0f), Vector2(520.0f, 130.0f));
+    RectTransform* desc = Place("DescText", t, Anchor::TopLeft, Vector2(30.0f, -24.0f), Vector2(530.0f, 120.0f));
     entry->descText = Label(*desc, "", 44.0f, Palette::Ink, true, TextAnchor::UPPER_LEFT);
     RectTransform* reward = Place("Reward", t, Anchor::TopRight, Vector2(-24.0f, -24.0f), Vector2(150.0f, 80.0f));
     Icon(*Place("Gem", reward->transform(), Vector2(0.0f, 0.5f), Vector2(0.0f), Vector2(72.0f)), "gem")
@@ -49,7 +50,7 @@ GameObject* BuildEntry()
     entry->rewardText = Label(*amount, "0", 52.0f, Palette::Ink, true, TextAnchor::MIDDLE_RIGHT);
     RectTransform* progress = Place("ProgressText", t, Anchor::BottomLeft, Vector2(30.0f, 30.0f), Vector2(440.0f, 110.0f));
     entry->progressText = Label(*progress, "", 52.0f, Palette::Ink, true, TextAnchor::MIDDLE_LEFT);
-    entry->claimButton = MakeButton("ClaimButton", t, Anchor::BottomRight, Vector2(-24.0f, 24.0f), Vector2(300.0f, 150.0f),
+    entry->claimButton = MakeButton("ClaimButton", t, Anchor::BottomRight, Vector2(-24.0f, 24.0f), Vector2(360.0f, 150.0f),
                                     "Claim", Palette::Warm, "gem");
     return &rect->gameObject();
 }
@@ -57,14 +58,12 @@ GameObject* BuildEntry()
 GameObject* BuildAddSlot()
 {
     RectTransform* rect = Slot("AddMissionButton");
-    Image* back = Panel(*rect, Color::Hex(0xFFFFFF, 0.0f), 36.0f, false);
-    back->outlineColor = Palette::Muted;
-    back->outlineWidth = 5.0f;
+    Panel(*rect, k_EmptySlot, 36.0f, false);
     auto* slot = rect->gameObject().AddComponent<AdsForMission>();
     Transform& t = rect->transform();
     Icon(*Place("Lock", t, Anchor::Center, Vector2(0.0f, 50.0f), Vector2(90.0f)), "lock", Palette::Muted);
     Label(*Place("Soon", t, Anchor::Center, Vector2(0.0f, -50.0f), Vector2(680.0f, 80.0f)),
-          "Claim a reward for a new mission", 40.0f, Palette::Muted);
+          "Each claimed mission brings a new one", 40.0f, Palette::Muted);
     slot->newMissionText = Label(*Place("NewMissionText", t, Anchor::Top, Vector2(0.0f, -20.0f), Vector2(680.0f, 70.0f)),
                                  "Watch an ad for one more mission", 40.0f, Palette::Ink);
     Button* ads = MakeButton("AdsButton", t, Anchor::Bottom, Vector2(0.0f, 20.0f), Vector2(400.0f, 150.0f), "Watch",

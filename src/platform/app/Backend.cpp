@@ -1,5 +1,7 @@
 #include "platform/app/Backend.h"
 
+#include "platform/input/Input.h"
+
 #include "platform/core/Application.h"
 
 #include <cstdlib>
@@ -16,9 +18,11 @@ std::string Backend::DefaultDataPath() const
     return "fishbone-data";
 }
 
-bool HeadlessBackend::Open(const Options& /*options*/)
+bool HeadlessBackend::Open(const Options& options)
 {
     Application::isHeadless = true;
+    if (options.windowWidth > 0)
+        Input::SetScreenSize(options.windowWidth, options.windowHeight);
     return true;
 }
 

@@ -28,10 +28,11 @@ const char* Options::Usage()
            "  --scene NAME        start in the named scene (default: start)\n"
            "  --data-dir DIR      folder for the save file\n"
            "  --seed N            seed every random draw with N (reproducible runs)\n"
-           "  --script FILE       automated input: lines 'FRAME tap NAME', 'FRAME swipe left|right|up|down',\n"
-           "                      'FRAME key NAME', 'FRAME type TEXT'\n"
+           "  --script FILE       automated input: lines 'FRAME action ARGUMENT', the actions tap, wait,\n"
+           "                      swipe, key, type and stick (the README lists them)\n"
            "  --bot               the autopilot plays runs\n"
            "  --screenshot FILE   write a PNG of the last frame (needs a window or Xvfb)\n"
+           "  --window WxH        the window's size in pixels (default 540x960; headless: the screen's)\n"
            "  --log FILE          append the log to FILE\n"
            "  --stats             print 'stat NAME VALUE' lines at exit\n"
            "  --dump FILE         write JSON of every active object at exit\n"
@@ -99,6 +100,22 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
                 return std::nullopt;
             }
             options.seed = n;
+        }
+        else if (arg == "--window")
+        {
+            if (!value(text))
+                return std::nullopt;
+            size_t x = text.find('x');
+            int width = 0;
+            int height = 0;
+            if (x == std::string::npos || !ParseNumber(text.substr(0, x), width) ||
+                !ParseNumber(text.substr(x + 1), height) || width < 64 || height < 64 || width > 8192 || height > 8192)
+            {
+                error = "--window takes WIDTHxHEIGHT in pixels, each from 64 to 8192, not '" + text + "'";
+                return std::nullopt;
+            }
+            options.windowWidth = width;
+            options.windowHeight = height;
         }
         else if (arg == "--scene")
         {

@@ -22,6 +22,9 @@ struct Options
     std::string logFile;
     bool stats = false;
     std::string dumpFile;
+    // The window's size in pixels (headless: the screen's); 0 keeps the default.
+    int windowWidth = 0;
+    int windowHeight = 0;
     bool help = false;
 
     // Parses argv; on a bad option returns nullopt and fills error.

@@ -33,6 +33,11 @@ public:
     {
         Application::isHeadless = false;
         WindowSettings settings;
+        if (options.windowWidth > 0)
+        {
+            settings.width = options.windowWidth;
+            settings.height = options.windowHeight;
+        }
         if (!m_Window.Open(settings))
             return false;
         m_Fonts.Load();
