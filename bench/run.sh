@@ -1,17 +1,98 @@
 #!/usr/bin/env bash
-# Builds the optimised preset and prints the performance figures: every benchmark, then the frame
-# figures of ten minutes of autopilot play headless.
+# Builds the optimised preset and prints the performance figures: every benchmark, the frame figures
+# of ten minutes of autopilot play headless, then the windowed figures under Xvfb at 540x960, each
+# with its ratio to an empty frame (clear and swap) on the same screen, so that figures taken on
+# different machines compare.
+#
+#   bench/run.sh                 everything
+#   bench/run.sh --figures [BIN] only the start, headless and windowed figures, of BIN if given
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh
-cmake --preset default >/dev/null
-cmake --build --preset default
-for bench in build/default/*_bench; do
-    echo "== $(basename "$bench")"
-    "$bench" --benchmark_format=console
-done
-echo "== headless play (autopilot, seed 3, 600 s)"
+figures_only=0
+game=build/default/fishbone-run
+if [ "${1:-}" = "--figures" ]; then
+    figures_only=1
+    game=${2:-$game}
+fi
+
+if [ "$figures_only" = 0 ]; then
+    scripts/deps.sh --test
+    cmake --preset default >/dev/null
+    cmake --build --preset default
+    for bench in build/default/*_bench; do
+        echo "== $(basename "$bench")"
+        "$bench" --benchmark_format=console
+    done
+    echo "== headless play (autopilot, seed 3, 600 s)"
+    data=$(mktemp -d)
+    "$game" --headless --bot --seed 3 --seconds 600 --stats --data-dir "$data"
+    rm -rf "$data"
+fi
+empty=build/default/empty_frame
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+# Runs a command, its output to $out, and prints "wall_s cpu_ms" of it (all its threads and children).
+measure() {
+    python3 - "$out" "$@" <<'PY'
+import resource, subprocess, sys, time
+t0 = time.monotonic()
+with open(sys.argv[1], 'w') as out:
+    subprocess.run(sys.argv[2:], stdout=out, stderr=subprocess.DEVNULL, check=True)
+wall = time.monotonic() - t0
+r = resource.getrusage(resource.RUSAGE_CHILDREN)
+print(f'{wall:.4f} {(r.ru_utime + r.ru_stime) * 1000:.2f}')
+PY
+}
+stat() { awk -v n="$1" '$1 == "stat" && $2 == n { print $3 }' "$2"; }
+
+out=$(mktemp)
 data=$(mktemp -d)
-build/default/fishbone-run --headless --bot --seed 3 --seconds 600 --stats --data-dir "$data"
-rm -rf "$data"
+trap 'rm -rf "$out" "$data"' EXIT
+
+echo "== headless start (one frame) and play (autopilot, seed 3, 600 s)"
+read -r _ start_cpu < <(measure "$game" --headless --frames 1 --data-dir "$data")
+read -r _ play_cpu < <(measure "$game" --headless --bot --seed 3 --seconds 600 --data-dir "$data")
+printf 'headless_start_cpu_ms %.2f\n' "$start_cpu"
+python3 -c "print(f'headless_cpu_ms_per_s_of_play {($play_cpu - $start_cpu) / 600:.3f}')"
+
+echo "== windowed, Xvfb 540x960 (software GL), 60 s of autopilot without a frame-rate target"
+inner=$(mktemp)
+cat >"$inner" <<INNER
+set -euo pipefail
+$(declare -f measure stat)
+out=$out
+read -r empty_start _ < <(measure $empty 0)
+read -r _ empty_cpu < <(measure $empty 20)
+cp $out $out.empty
+read -r game_start _ < <(measure $game --frames 1 --data-dir $data)
+read -r _ game_cpu < <(measure $game --bot --uncapped --seed 3 --seconds 60 --stats --data-dir $data)
+python3 - $out.empty $out \$empty_start \$game_start \$empty_cpu \$game_cpu <<'PY'
+import sys
+def stats(path):
+    d = {}
+    for line in open(path):
+        p = line.split()
+        if len(p) == 3 and p[0] == 'stat':
+            d[p[1]] = float(p[2])
+    return d
+e, g = stats(sys.argv[1]), stats(sys.argv[2])
+empty_start, game_start, empty_cpu, game_cpu = map(float, sys.argv[3:])
+rows = [
+    ('frames_shown_per_s', e['frames_shown_per_s'], g['frames_shown_per_s']),
+    ('main_cpu_ms_per_frame', e['main_cpu_ms_per_frame'], g['main_cpu_ms_per_frame']),
+    ('vertices_per_frame', e['vertices_per_frame'], g['vertices_per_frame']),
+    ('draw_calls', e['draw_calls'], g['draw_calls']),
+    ('start_to_first_frame_s', empty_start, game_start),
+    ('total_cpu_ms_per_frame', empty_cpu / e['frames'], game_cpu / g['frames']),
+    ('peak_rss_mb', e['peak_rss_mb'], g['peak_rss_mb']),
+]
+print(f"{'figure':<24}{'game':>12}{'empty frame':>14}{'ratio':>10}")
+for name, base, value in rows:
+    ratio = f'{value / base:.2f}' if base else '-'
+    print(f'{name:<24}{value:>12.4g}{base:>14.4g}{ratio:>10}')
+PY
+rm -f $out.empty
+INNER
+xvfb-run -a -s "-screen 0 540x960x24" bash "$inner"
+rm -f "$inner"

@@ -102,7 +102,8 @@ TEST(HeadlessApp, RunsAFixedNumberOfFramesAndPrintsTheFigures)
                           "' --dump '" + dump + "'");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(StatValue(run.output, "frames"), 300.0);
-    for (const char* figure : {"frame_ms_median", "frame_ms_p99", "fps", "heap_allocs_per_frame", "peak_rss_mb"})
+    for (const char* figure : {"frame_ms_median", "frame_ms_p99", "fps", "heap_allocs_per_frame", "peak_rss_mb",
+                               "main_cpu_ms_per_frame"})
         EXPECT_GE(StatValue(run.output, figure), 0.0) << figure;
     std::string json = ReadFile(dump);
     EXPECT_TRUE(IsJson(json)) << json;

@@ -52,7 +52,7 @@ TEST(RenderTestSmoke, ShowcaseShowsSkyTrackAndWidgetsInTheirColours)
         GTEST_SKIP() << "xvfb-run is not installed (scripts/test.sh installs it)";
     TempDir dir;
     std::string png = dir.path() + "/render-test.png";
-    GameRun run = RunGame("--scene render-test --frames 90 --stats --data-dir '" + dir.path() + "' --screenshot '" + png +
+    GameRun run = RunGame("--scene render-test --frames 90 --stats --uncapped --data-dir '" + dir.path() + "' --screenshot '" + png +
                               "'",
                           // The window's system libraries (Mesa, D-Bus) keep memory until exit; that is not the game's.
                           "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true "
@@ -61,6 +61,8 @@ TEST(RenderTestSmoke, ShowcaseShowsSkyTrackAndWidgetsInTheirColours)
     EXPECT_GT(StatValue(run.output, "fps"), 0.0) << run.output;
     EXPECT_GT(StatValue(run.output, "draw_calls"), 0.0) << run.output;
     EXPECT_LE(StatValue(run.output, "draw_calls"), 150.0) << run.output;
+    for (const char* figure : {"frames_shown_per_s", "main_cpu_ms_per_frame", "vertices_per_frame"})
+        EXPECT_GT(StatValue(run.output, figure), 0.0) << figure << "\n" << run.output;
 
     Png image(png);
     ASSERT_TRUE(image.loaded()) << "no screenshot at " << png;

@@ -25,8 +25,11 @@ constexpr float k_PickupRadius = 0.35f;
 const Color k_Gold = Color::Hex(0xFFC83D);
 const Color k_GoldDeep = Color::Hex(0xE89B1C);
 
+// Past this depth a fishbone's ribs and eye are under a pixel wide: its far form leaves them out.
+constexpr float k_FishboneFarDepth = 35.0f;
+
 // A fish skeleton side-on: a skull, a spine with ribs, a forked tail; it faces -z, the runner.
-Mesh Fishbone()
+Mesh Fishbone(bool far)
 {
     Mesh m = MB::Combine({
         {MB::Box({0.44f, 0.05f, 0.06f}, k_Gold), MB::Trs({0.02f, 0, 0})},
@@ -34,8 +37,10 @@ Mesh Fishbone()
          MB::Trs({0.24f, 0, 0})},
         {MB::Extrude({{0.0f, 0.0f}, {-0.14f, 0.13f}, {-0.1f, 0.0f}, {-0.14f, -0.13f}}, 0.06f, k_GoldDeep),
          MB::Trs({-0.2f, 0, 0})},
-        {MB::Box({0.04f, 0.04f, 0.1f}, Color::Hex(0x5A3A00)), MB::Trs({0.3f, 0.03f, 0})},
     });
+    if (far)
+        return m;
+    MB::Append(m, MB::Box({0.04f, 0.04f, 0.1f}, Color::Hex(0x5A3A00)), MB::Trs({0.3f, 0.03f, 0}));
     for (int i = 0; i < 3; ++i)
     {
         float x = 0.13f - 0.1f * static_cast<float>(i);
@@ -58,8 +63,8 @@ Mesh GemFish()
     });
 }
 
-GameObject* MakePickup(const std::string& name, std::shared_ptr<const Mesh> mesh, std::shared_ptr<const Material> material,
-                       bool premium)
+GameObject* MakePickup(const std::string& name, std::shared_ptr<const Mesh> mesh, std::shared_ptr<const Mesh> farMesh,
+                       std::shared_ptr<const Material> material, bool premium)
 {
     GameObject* root = GameObject::Create(name);
     root->layer = k_CoinsLayer;
@@ -73,6 +78,8 @@ GameObject* MakePickup(const std::string& name, std::shared_ptr<const Mesh> mesh
     auto* renderer = model->AddComponent<MeshRenderer>();
     renderer->mesh = std::move(mesh);
     renderer->material = std::move(material);
+    renderer->farMesh = std::move(farMesh);
+    renderer->farDepth = k_FishboneFarDepth;
     auto* spin = model->AddComponent<Spinner>();
     spin->degreesPerSecond = premium ? 90.0f : 160.0f;
     spin->bobHeight = premium ? 0.08f : 0.0f;
@@ -110,25 +117,26 @@ void RegisterPickups()
     struct Shared
     {
         std::shared_ptr<Material> material;
-        std::shared_ptr<const Mesh> fishbone, gem;
+        std::shared_ptr<const Mesh> fishbone, farFishbone, gem;
         void Build()
         {
             if (material)
                 return;
             material = std::make_shared<Material>();
             material->name = "pickups";
-            fishbone = std::make_shared<Mesh>(Fishbone());
+            fishbone = std::make_shared<Mesh>(Fishbone(false));
+            farFishbone = std::make_shared<Mesh>(Fishbone(true));
             gem = std::make_shared<Mesh>(GemFish());
         }
     };
     auto shared = std::make_shared<Shared>();
     AssetLoader::Get().Register(PickupKeys::k_Fishbone, {"pickups"}, [shared] {
         shared->Build();
-        return MakePickup(PickupKeys::k_Fishbone, shared->fishbone, shared->material, false);
+        return MakePickup(PickupKeys::k_Fishbone, shared->fishbone, shared->farFishbone, shared->material, false);
     });
     AssetLoader::Get().Register(PickupKeys::k_GemFish, {"pickups"}, [shared] {
         shared->Build();
-        return MakePickup(PickupKeys::k_GemFish, shared->gem, shared->material, true);
+        return MakePickup(PickupKeys::k_GemFish, shared->gem, nullptr, shared->material, true);
     });
 }
 

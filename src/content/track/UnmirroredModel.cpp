@@ -17,7 +17,11 @@ void UnmirroredModel::LateUpdate()
     m_Mirrored = mirrored;
     transform().localScale.x = mirrored ? -1.0f : 1.0f;
     if (auto* renderer = GetComponent<MeshRenderer>())
-        renderer->mesh = mirrored && mirroredMesh ? mirroredMesh : mesh;
+    {
+        bool swap = mirrored && mirroredMesh;
+        renderer->mesh = swap ? mirroredMesh : mesh;
+        renderer->farMesh = swap ? mirroredFarMesh : farMesh;
+    }
 }
 
 } // namespace game

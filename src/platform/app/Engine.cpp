@@ -24,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <time.h>
 
 namespace platform
 {
@@ -36,6 +37,14 @@ struct FrameFigures
     uint64_t allocsAfterFirstSecond = 0;
     int framesAfterFirstSecond = 0;
 };
+
+// The main thread's own CPU clock: what the frame costs this thread, whatever other threads do.
+double MainThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 bool WriteDump(const std::string& path)
 {
@@ -171,6 +180,7 @@ int Engine::Run(const Options& options, Backend& backend, const ContentSetup& re
     FrameFigures figures;
     ScriptProgress scriptProgress;
     bool scriptOk = true;
+    double cpuBefore = MainThreadCpuMs();
     while (!Application::quitRequested() && !backend.quitRequested())
     {
         if (options.frames && Time::frameCount >= *options.frames)
@@ -196,8 +206,10 @@ int Engine::Run(const Options& options, Backend& backend, const ContentSetup& re
             figures.allocsAfterFirstSecond += AllocationCounter::Count() - allocsBefore;
             ++figures.framesAfterFirstSecond;
         }
-        backend.Pace();
+        if (!options.uncapped)
+            backend.Pace();
     }
+    double mainCpuMs = MainThreadCpuMs() - cpuBefore;
 
     bool outputsOk = true;
     if (!options.screenshotFile.empty() && !backend.WriteScreenshot(options.screenshotFile))
@@ -224,6 +236,8 @@ int Engine::Run(const Options& options, Backend& backend, const ContentSetup& re
                                           ? static_cast<double>(figures.allocsAfterFirstSecond) /
                                                 figures.framesAfterFirstSecond
                                           : 0.0},
+            {"main_cpu_ms_per_frame",
+             figures.workMs.count() ? mainCpuMs / static_cast<double>(figures.workMs.count()) : 0.0},
             {"startup_ms", startupMs},
             {"peak_rss_mb", Stats::PeakRssMb()},
         };

@@ -35,6 +35,7 @@ const char* Options::Usage()
            "  --window WxH        the window's size in pixels (default 540x960; headless: the screen's)\n"
            "  --log FILE          append the log to FILE\n"
            "  --stats             print 'stat NAME VALUE' lines at exit\n"
+           "  --uncapped          no frame-rate target (for measuring)\n"
            "  --dump FILE         write JSON of every active object at exit\n"
            "  --help              show this text\n";
 }
@@ -62,6 +63,8 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             options.bot = true;
         else if (arg == "--stats")
             options.stats = true;
+        else if (arg == "--uncapped")
+            options.uncapped = true;
         else if (arg == "--help" || arg == "-h")
             options.help = true;
         else if (arg == "--frames")

@@ -21,6 +21,8 @@ struct Options
     std::string screenshotFile;
     std::string logFile;
     bool stats = false;
+    // Lifts the frame-rate target, for measuring only: a player's game keeps its pace.
+    bool uncapped = false;
     std::string dumpFile;
     // The window's size in pixels (headless: the screen's); 0 keeps the default.
     int windowWidth = 0;

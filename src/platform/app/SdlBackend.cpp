@@ -63,8 +63,12 @@ public:
                 Log::Warning("Couldn't open " + url + ": " + SDL_GetError());
         });
         Stats::AddProvider([this](StatList& out) {
-            out.emplace_back("draw_calls", m_LastDrawCalls);
+            double frames = static_cast<double>(std::max<int64_t>(m_FramesDrawn, 1));
+            out.emplace_back("draw_calls", static_cast<double>(m_DrawCalls) / frames);
             out.emplace_back("triangles", m_LastTriangles);
+            out.emplace_back("vertices_per_frame", static_cast<double>(m_Vertices) / frames);
+            double shownFor = std::chrono::duration<double>(m_LastSwap - m_FirstSwap).count();
+            out.emplace_back("frames_shown_per_s", m_Swaps > 1 && shownFor > 0.0 ? static_cast<double>(m_Swaps - 1) / shownFor : 0.0);
         });
         m_Screenshot = options.screenshotFile;
         m_LastTime = std::chrono::steady_clock::now();
@@ -143,11 +147,19 @@ public:
         for (const RenderCamera& camera : cameras)
             m_Renderer.DrawScene(camera, scene, settings);
         m_Renderer.DrawUi(ui);
-        m_LastDrawCalls = m_Renderer.stats().drawCalls;
         m_LastTriangles = m_Renderer.stats().triangles;
+        m_DrawCalls += m_Renderer.stats().drawCalls;
+        m_Vertices += m_Renderer.stats().vertices;
+        ++m_FramesDrawn;
     }
 
-    void Present() override { m_Window.SwapBuffers(); }
+    void Present() override
+    {
+        m_Window.SwapBuffers();
+        m_LastSwap = std::chrono::steady_clock::now();
+        if (m_Swaps++ == 0)
+            m_FirstSwap = m_LastSwap;
+    }
 
     void Pace() override
     {
@@ -194,8 +206,10 @@ private:
     std::vector<WindowEvent> m_Events;
     std::chrono::steady_clock::time_point m_LastTime;
     std::string m_Screenshot;
-    double m_LastDrawCalls = 0;
+    // Per-frame figures are summed over the run and averaged at exit.
     double m_LastTriangles = 0;
+    int64_t m_DrawCalls = 0, m_Vertices = 0, m_FramesDrawn = 0, m_Swaps = 0;
+    std::chrono::steady_clock::time_point m_FirstSwap, m_LastSwap;
     bool m_Quit = false;
 };
 } // namespace

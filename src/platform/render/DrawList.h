@@ -18,6 +18,8 @@ struct DrawItem
     std::shared_ptr<const Material> material;
     glm::mat4 model = glm::mat4(1.0f);
     uint32_t layerBit = 1;
+    std::shared_ptr<const Mesh> farMesh; // drawn past farDepth ahead of the camera, if set
+    float farDepth = 0.0f;
 };
 
 // A camera-facing square, as particles are drawn.
@@ -37,7 +39,7 @@ class DrawList
 {
 public:
     void Add(std::shared_ptr<const Mesh> mesh, std::shared_ptr<const Material> material, const glm::mat4& model,
-             uint32_t layerBit = 1);
+             uint32_t layerBit = 1, std::shared_ptr<const Mesh> farMesh = nullptr, float farDepth = 0.0f);
     void AddBillboard(const Billboard& billboard) { m_Billboards.push_back(billboard); }
     // Keeps the storage, so a steady frame allocates nothing.
     void Clear();

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 #include <functional>
 #include <glm/geometric.hpp>
+#include <glm/gtc/type_precision.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 
@@ -154,6 +157,113 @@ Mesh MeshBuilder::Flatten(const Mesh& mesh)
             out.normals.push_back(n);
             out.colors.push_back(i < mesh.colors.size() ? mesh.colors[i] : Color::White());
             out.uvs.push_back(i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f));
+        }
+    }
+    return out;
+}
+
+Mesh MeshBuilder::Weld(const Mesh& mesh, bool keepUvs)
+{
+    // Positions meet to a hundredth of a millimetre: the parts' corners come out of different
+    // transforms and rarely agree to the last bit.
+    struct Key
+    {
+        glm::i64vec3 position;
+        uint32_t color;
+        glm::vec2 uv;
+        bool operator==(const Key& o) const { return position == o.position && color == o.color && uv == o.uv; }
+    };
+    struct KeyHash
+    {
+        size_t operator()(const Key& k) const
+        {
+            auto bits = [](float f) {
+                uint32_t u = 0;
+                f += 0.0f; // -0 hashes as 0
+                std::memcpy(&u, &f, sizeof u);
+                return static_cast<size_t>(u);
+            };
+            size_t h = static_cast<size_t>(k.position.x);
+            for (size_t v : {static_cast<size_t>(k.position.y), static_cast<size_t>(k.position.z),
+                             static_cast<size_t>(k.color), bits(k.uv.x), bits(k.uv.y)})
+                h = h * 1000003u ^ v;
+            return h;
+        }
+    };
+    auto snap = [](glm::vec3 p) { return glm::i64vec3(glm::round(glm::dvec3(p) * 1e5)); };
+    const size_t n = mesh.VertexCount();
+    std::unordered_map<Key, uint32_t, KeyHash> groups;
+    groups.reserve(n);
+    std::vector<uint32_t> group(n);
+    std::vector<glm::vec3> sum;
+    for (size_t i = 0; i < n; ++i)
+    {
+        auto [it, added] = groups.try_emplace(Key{snap(mesh.positions[i]), mesh.colors[i].ToRgba8(), keepUvs ? mesh.uvs[i] : glm::vec2(0.0f)},
+                                              static_cast<uint32_t>(sum.size()));
+        if (added)
+            sum.push_back(glm::vec3(0.0f));
+        group[i] = it->second;
+        sum[it->second] += mesh.normals[i];
+    }
+    // A group whose members point too far apart (a thin fin, a sharp inner corner) keeps them apart.
+    std::vector<glm::vec3> shared(sum.size());
+    std::vector<bool> welds(sum.size(), true);
+    for (size_t g = 0; g < sum.size(); ++g)
+    {
+        float length = glm::length(sum[g]);
+        shared[g] = length > 1e-6f ? sum[g] / length : glm::vec3(0.0f);
+        welds[g] = length > 1e-6f;
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (glm::dot(shared[group[i]], mesh.normals[i]) < 0.25f * glm::length(mesh.normals[i]))
+            welds[group[i]] = false;
+
+    Mesh out;
+    std::vector<uint32_t> remap(n), first(sum.size(), UINT32_MAX);
+    for (size_t i = 0; i < n; ++i)
+    {
+        uint32_t g = group[i];
+        if (welds[g] && first[g] != UINT32_MAX)
+        {
+            remap[i] = first[g];
+            continue;
+        }
+        remap[i] = static_cast<uint32_t>(out.positions.size());
+        if (welds[g])
+            first[g] = remap[i];
+        out.positions.push_back(mesh.positions[i]);
+        out.normals.push_back(welds[g] ? shared[g] : mesh.normals[i]);
+        out.colors.push_back(mesh.colors[i]);
+        out.uvs.push_back(keepUvs ? mesh.uvs[i] : glm::vec2(0.0f));
+    }
+    out.indices.reserve(mesh.indices.size());
+    for (uint32_t index : mesh.indices)
+        out.indices.push_back(remap[index]);
+    return out;
+}
+
+Mesh MeshBuilder::KeepTriangles(const Mesh& mesh, const std::function<bool(glm::vec3 normal, float area)>& keep)
+{
+    Mesh out;
+    std::vector<uint32_t> remap(mesh.VertexCount(), UINT32_MAX);
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
+    {
+        const uint32_t* tri = &mesh.indices[t];
+        glm::vec3 a = mesh.positions[tri[0]], b = mesh.positions[tri[1]], c = mesh.positions[tri[2]];
+        if (!keep(mesh.normals[tri[0]], 0.5f * glm::length(glm::cross(b - a, c - a))))
+            continue;
+        for (int k = 0; k < 3; ++k)
+        {
+            uint32_t i = tri[k];
+            if (remap[i] == UINT32_MAX)
+            {
+                remap[i] = static_cast<uint32_t>(out.positions.size());
+                out.positions.push_back(mesh.positions[i]);
+                out.normals.push_back(mesh.normals[i]);
+                out.colors.push_back(mesh.colors[i]);
+                out.uvs.push_back(mesh.uvs[i]);
+            }
+            out.indices.push_back(remap[i]);
         }
     }
     return out;

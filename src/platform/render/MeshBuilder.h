@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/render/Mesh.h"
 
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <initializer_list>
 #include <vector>
@@ -46,6 +47,15 @@ public:
                          glm::vec3 scale = glm::vec3(1.0f));
     // Unshares vertices and gives each triangle its face normal; degenerate triangles are dropped.
     static Mesh Flatten(const Mesh& mesh);
+    // The triangles keep accepts, given the normal of the triangle's first vertex and its area,
+    // with only the vertices they use: far forms that leave out faces no distant camera sees.
+    // Shares the corners that neighbouring triangles agree on (position, colour, uv) under their
+    // averaged normal, where that still lies on the outer side of each of them. The scene shader
+    // takes a face's normal from its surface and the vertex normal only for its side, so the look
+    // stays while far fewer vertices are shaded. Without keepUvs the uvs are dropped (set to 0),
+    // for meshes drawn untextured.
+    static Mesh Weld(const Mesh& mesh, bool keepUvs = true);
+    static Mesh KeepTriangles(const Mesh& mesh, const std::function<bool(glm::vec3 normal, float area)>& keep);
 };
 
 } // namespace platform

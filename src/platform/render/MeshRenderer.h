@@ -14,6 +14,10 @@ class MeshRenderer : public Behaviour
 public:
     std::shared_ptr<const Mesh> mesh;
     std::shared_ptr<const Material> material;
+    // A cheaper form drawn instead once the whole of mesh lies farther ahead of a camera than
+    // farDepth; it must fit inside mesh's bounds. Null: always mesh.
+    std::shared_ptr<const Mesh> farMesh;
+    float farDepth = 0.0f;
 
     void OnEnable() override;
     void OnDisable() override;

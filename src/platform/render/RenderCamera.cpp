@@ -1,5 +1,6 @@
 #include "platform/render/RenderCamera.h"
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace platform
@@ -24,6 +25,13 @@ void RenderCamera::LookAt(glm::vec3 target, glm::vec3 up)
     if (glm::dot(dir, dir) < 1e-12f)
         return;
     rotation = glm::quatLookAtLH(glm::normalize(dir), up);
+}
+
+float RenderCamera::NearestDepth(const Bounds& box) const
+{
+    glm::vec3 f = Forward();
+    glm::vec3 half = box.Size() * 0.5f;
+    return glm::dot(box.Center() - position, f) - (std::abs(f.x) * half.x + std::abs(f.y) * half.y + std::abs(f.z) * half.z);
 }
 
 Frustum::Frustum(const glm::mat4& m)

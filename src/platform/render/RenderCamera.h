@@ -47,6 +47,8 @@ struct RenderCamera
     glm::mat4 View() const;
     glm::mat4 Projection(float aspect) const;
     void LookAt(glm::vec3 target, glm::vec3 up = glm::vec3(0, 1, 0));
+    // How far ahead, along Forward(), the nearest point of the box lies; fog goes by this depth.
+    float NearestDepth(const Bounds& box) const;
 };
 
 // Six planes of a view-projection; used to skip items that cannot be seen.

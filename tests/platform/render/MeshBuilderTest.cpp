@@ -152,3 +152,59 @@ TEST(MeshBuilder, SkyDomeFacesInwardWithGradient)
         }
     }
 }
+
+// The triangles' corners, in order: what a draw of the mesh puts on screen, whatever the sharing.
+std::vector<glm::vec3> Corners(const Mesh& m)
+{
+    std::vector<glm::vec3> out;
+    for (uint32_t i : m.indices)
+        out.push_back(m.positions[i]);
+    return out;
+}
+
+TEST(MeshBuilder, WeldSharesCornersOnTheOuterSideAndKeepsTheTriangles)
+{
+    Mesh box = MeshBuilder::Box({1, 2, 3}, Color::Hex(0xFF0000));
+    EXPECT_GT(MeshBuilder::Weld(box).VertexCount(), 8u); // the faces' own uvs keep corners apart
+    Mesh welded = MeshBuilder::Weld(box, false);
+    ASSERT_TRUE(welded.IsValid());
+    EXPECT_EQ(welded.VertexCount(), 8u);
+    std::vector<glm::vec3> before = Corners(box), after = Corners(welded);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_LT(glm::length(after[i] - before[i]), 1e-4f) << i;
+    // Each shared normal lies on the outer side of every face that uses it, as the shader needs.
+    for (size_t t = 0; t < box.indices.size(); ++t)
+        EXPECT_GT(glm::dot(welded.normals[welded.indices[t]], box.normals[box.indices[t]]), 0.25f);
+
+    // Parts of different colours stay apart where they touch.
+    Mesh two = MeshBuilder::Combine({{MeshBuilder::Box({1, 1, 1}, Color::Hex(0xFF0000)), MeshBuilder::Trs({0, 0, 0})},
+                                     {MeshBuilder::Box({1, 1, 1}, Color::Hex(0x00FF00)), MeshBuilder::Trs({1, 0, 0})}});
+    EXPECT_EQ(MeshBuilder::Weld(two, false).VertexCount(), 16u);
+
+    // A fin: two faces back to back share positions but point opposite ways, so nothing is shared.
+    Mesh fin;
+    fin.positions = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    fin.normals = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    fin.colors.assign(6, Color::White());
+    fin.uvs.assign(6, glm::vec2(0.0f));
+    fin.indices = {0, 1, 2, 3, 4, 5};
+    Mesh weldedFin = MeshBuilder::Weld(fin);
+    EXPECT_EQ(weldedFin.VertexCount(), 6u);
+    EXPECT_EQ(weldedFin.normals, fin.normals);
+}
+
+TEST(MeshBuilder, KeepTrianglesDropsTheRestAndTheirUnusedVertices)
+{
+    Mesh box = MeshBuilder::Box({2, 2, 2}, Color::White());
+    Mesh front = MeshBuilder::KeepTriangles(box, [](glm::vec3 n, float area) {
+        EXPECT_NEAR(area, 2.0f, 1e-4f); // half of a 2 x 2 face
+        return n.z < -0.5f;
+    });
+    ASSERT_TRUE(front.IsValid());
+    EXPECT_EQ(front.TriangleCount(), 2u);
+    EXPECT_EQ(front.VertexCount(), 6u); // a box's faces share no corners until welded
+    for (const glm::vec3& p : front.positions)
+        EXPECT_FLOAT_EQ(p.z, -1.0f);
+    EXPECT_EQ(MeshBuilder::KeepTriangles(box, [](glm::vec3, float) { return false; }).VertexCount(), 0u);
+}

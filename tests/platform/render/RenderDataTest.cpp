@@ -1,4 +1,5 @@
 #include "platform/core/StaticReset.h"
+#include "platform/render/Culling.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderCamera.h"
@@ -103,4 +104,53 @@ TEST(DrawList, RefusesItemsWithoutMeshOrMaterial)
     EXPECT_EQ(list.items()[0].layerBit, 4u);
     list.Clear();
     EXPECT_TRUE(list.items().empty());
+}
+
+// One camera behind the origin looking down +z, with fog from 40 to 120 m ahead.
+struct CullingFixture
+{
+    RenderCamera camera;
+    RenderSettings settings;
+    std::shared_ptr<Mesh> cube = std::make_shared<Mesh>(MeshBuilder::Box({1, 1, 1}, Color::White()));
+    std::shared_ptr<Mesh> far = std::make_shared<Mesh>(MeshBuilder::Box({0.5f, 0.5f, 0.5f}, Color::White()));
+    std::shared_ptr<Material> fogged = std::make_shared<Material>();
+    std::shared_ptr<Material> clear = std::make_shared<Material>();
+
+    CullingFixture()
+    {
+        camera.position = glm::vec3(0, 3, -5);
+        camera.farClip = 600.0f;
+        settings.fogStart = 40.0f;
+        settings.fogEnd = 120.0f;
+        clear->fog = false;
+    }
+    DrawForm At(glm::vec3 position, const std::shared_ptr<Material>& material, float farDepth = 1e9f) const
+    {
+        SceneCulling culling(camera, camera.Projection(540.0f / 960.0f) * camera.View(), WorldBend{camera.position}, settings);
+        DrawItem item{cube, material, MeshBuilder::Trs(position), 1, far, farDepth};
+        return culling.Choose(item, cube->ComputeBounds());
+    }
+};
+
+TEST(SceneCulling, HidesWhatIsOutOfViewOrWhollyInTheFogBelowTheEye)
+{
+    CullingFixture f;
+    EXPECT_EQ(f.At({0, 0, 10}, f.fogged), DrawForm::NEAR);
+    EXPECT_EQ(f.At({0, 0, -20}, f.fogged), DrawForm::HIDDEN); // behind
+    EXPECT_EQ(f.At({0, 0, 110}, f.fogged), DrawForm::NEAR);   // in the fog, not past its end
+    EXPECT_EQ(f.At({0, 0, 130}, f.fogged), DrawForm::HIDDEN);
+    EXPECT_EQ(f.At({0, 0, 130}, f.clear), DrawForm::NEAR);    // a material the fog leaves alone
+    EXPECT_EQ(f.At({0, 20, 130}, f.fogged), DrawForm::NEAR);  // above the eye, against the sky
+    f.settings.fog = false;
+    EXPECT_EQ(f.At({0, 0, 130}, f.fogged), DrawForm::NEAR);
+}
+
+TEST(SceneCulling, TheFarFormStartsWhereTheWholeItemIsPastItsDepth)
+{
+    CullingFixture f;
+    EXPECT_EQ(f.At({0, 0, 10}, f.fogged, 30.0f), DrawForm::NEAR);
+    EXPECT_EQ(f.At({0, 0, 25.4f}, f.fogged, 30.0f), DrawForm::NEAR); // its near face is 29.9 m ahead
+    EXPECT_EQ(f.At({0, 0, 26}, f.fogged, 30.0f), DrawForm::FAR);
+    f.settings.fog = false;
+    EXPECT_EQ(f.At({0, 0, 300}, f.fogged, 30.0f), DrawForm::FAR);
 }

@@ -1,9 +1,11 @@
 #include "platform/render/gl/GlRenderer.h"
 
 #include "platform/core/Log.h"
+#include "platform/render/Culling.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/IconAtlas.h"
 #include "platform/render/ImageWriter.h"
+#include "platform/render/MeshBuilder.h"
 #include "platform/render/ShaderGlobals.h"
 #include "platform/render/WorldBend.h"
 
@@ -201,7 +203,11 @@ struct GlRenderer::GpuMesh
     uint32_t revision = 0;
     unsigned vao = 0, vbo = 0, ibo = 0;
     int indexCount = 0;
+    int vertexCount = 0;
     Bounds bounds;
+    // A small mesh's vertices stay at hand, for merging into the frame's shared buffer.
+    std::vector<SceneVertex> vertices;
+    std::vector<uint32_t> indices;
     ~GpuMesh()
     {
         glDeleteVertexArrays(1, &vao);
@@ -227,6 +233,8 @@ struct GlRenderer::Batch
     size_t firstIndex = 0;
     size_t indexCount = 0;
     bool billboard = false;
+    size_t vertexCount = 0; // of a merged range
+
 };
 
 // The lists a scene draw plans with, kept between frames so that drawing allocates nothing.
@@ -323,6 +331,7 @@ void GlRenderer::Shutdown()
     if (!m_Ready)
         return;
     m_Meshes.clear();
+    m_UntexturedMeshes.clear();
     m_Textures.clear();
     m_SceneShader.Release();
     m_UiShader.Release();
@@ -349,20 +358,22 @@ void GlRenderer::BeginFrame(int width, int height)
 
 void GlRenderer::Prune()
 {
-    std::erase_if(m_Meshes, [](const auto& e) { return e.second->source.expired(); });
+    for (auto* meshes : {&m_Meshes, &m_UntexturedMeshes})
+        std::erase_if(*meshes, [](const auto& e) { return e.second->source.expired(); });
     std::erase_if(m_Textures, [](const auto& e) { return e.second->source.expired(); });
 }
 
-GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh)
+GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh, bool textured)
 {
-    auto& slot = m_Meshes[mesh.get()];
+    auto& meshes = textured ? m_Meshes : m_UntexturedMeshes;
+    auto& slot = meshes[mesh.get()];
     // A stale entry may belong to a freed mesh whose address was reused.
     if (slot && slot->source.lock() == mesh && slot->revision == mesh->revision)
         return slot.get();
     if (!mesh->IsValid())
     {
         Log::Error("GlRenderer: invalid mesh skipped");
-        m_Meshes.erase(mesh.get());
+        meshes.erase(mesh.get());
         return nullptr;
     }
     if (!slot)
@@ -376,18 +387,27 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh)
         SceneAttributes();
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ibo);
     }
-    std::vector<SceneVertex> vertices(mesh->VertexCount());
+    Mesh welded = MeshBuilder::Weld(*mesh, textured);
+    std::vector<SceneVertex> vertices(welded.VertexCount());
     for (size_t i = 0; i < vertices.size(); ++i)
-        vertices[i] = SceneVertex{mesh->positions[i], mesh->normals[i], mesh->colors[i].ToRgba8(), mesh->uvs[i]};
+        vertices[i] = SceneVertex{welded.positions[i], welded.normals[i], welded.colors[i].ToRgba8(), welded.uvs[i]};
     glBindVertexArray(slot->vao);
     glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(SceneVertex)), vertices.data(), GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
-                 mesh->indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(welded.indices.size() * sizeof(uint32_t)),
+                 welded.indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     slot->source = mesh;
     slot->revision = mesh->revision;
-    slot->indexCount = static_cast<int>(mesh->indices.size());
+    slot->indexCount = static_cast<int>(welded.indices.size());
+    slot->vertexCount = static_cast<int>(welded.VertexCount());
+    slot->vertices.clear();
+    slot->indices.clear();
+    if (vertices.size() <= k_MergeVertexLimit)
+    {
+        slot->vertices = std::move(vertices);
+        slot->indices = std::move(welded.indices);
+    }
     slot->bounds = mesh->ComputeBounds();
     return slot.get();
 }
@@ -468,9 +488,10 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
     glm::mat4 view = camera.View();
     glm::mat4 viewProjection = camera.Projection(float(vw) / float(vh)) * view;
     glm::vec3 forward = camera.Forward();
-    Frustum frustum(viewProjection);
-    WorldBend bend{camera.position, forward, ShaderGlobals::GetGlobalFloat(ShaderGlobals::k_CurveStrength),
-                   settings.bendSidewaysRatio};
+    SceneCulling culling(camera, viewProjection,
+                         WorldBend{camera.position, forward, ShaderGlobals::GetGlobalFloat(ShaderGlobals::k_CurveStrength),
+                                   settings.bendSidewaysRatio},
+                         settings);
 
     // Plan every batch first so each buffer is uploaded once.
     using Visible = FrameScratch::Visible;
@@ -486,29 +507,29 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
     {
         if (!(item.layerBit & camera.cullingMask))
             continue;
-        GpuMesh* mesh = Upload(item.mesh);
+        bool textured = item.material->texture != nullptr;
+        GpuMesh* mesh = Upload(item.mesh, textured);
         if (!mesh || mesh->indexCount == 0)
             continue;
-        Bounds world = mesh->bounds.Transformed(item.model);
-        if (item.material->bend)
-            world = bend.Apply(world);
-        if (!frustum.Intersects(world))
+        DrawForm form = culling.Choose(item, mesh->bounds);
+        if (form == DrawForm::HIDDEN)
         {
             ++m_Stats.itemsCulled;
             continue;
         }
+        if (form == DrawForm::FAR)
+            if (GpuMesh* far = Upload(item.farMesh, textured); far && far->indexCount > 0)
+                mesh = far;
         ++m_Stats.itemsDrawn;
         float distance = glm::dot(glm::vec3(item.model[3]) - camera.position, forward);
         (item.material->transparent ? transparent : opaque).push_back(Visible{&item, mesh, distance});
     }
 
-    auto appendMerged = [&](const DrawItem& item) {
-        const Mesh& m = *item.mesh;
+    auto appendMerged = [&](const DrawItem& item, const GpuMesh& m) {
         uint32_t base = static_cast<uint32_t>(merged.size());
         glm::mat3 normalMatrix(item.model);
-        for (size_t i = 0; i < m.VertexCount(); ++i)
-            merged.push_back(SceneVertex{glm::vec3(item.model * glm::vec4(m.positions[i], 1.0f)), normalMatrix * m.normals[i],
-                                         m.colors[i].ToRgba8(), m.uvs[i]});
+        for (const SceneVertex& v : m.vertices)
+            merged.push_back(SceneVertex{glm::vec3(item.model * glm::vec4(v.position, 1.0f)), normalMatrix * v.normal, v.color, v.uv});
         for (uint32_t index : m.indices)
             mergedIndices.push_back(base + index);
     };
@@ -521,14 +542,15 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
     for (size_t i = 0; i < opaque.size();)
     {
         const Material* material = opaque[i].item->material.get();
-        Batch mergedBatch{material, nullptr, 0, 1, mergedIndices.size(), 0, false};
+        Batch mergedBatch{material, nullptr, 0, 1, mergedIndices.size(), 0, false, 0};
+        size_t firstVertex = merged.size();
         while (i < opaque.size() && opaque[i].item->material.get() == material)
         {
             size_t run = i;
             while (run < opaque.size() && opaque[run].item->material.get() == material && opaque[run].mesh == opaque[i].mesh)
                 ++run;
-            if (run - i == 1 && opaque[i].item->mesh->VertexCount() <= k_MergeVertexLimit)
-                appendMerged(*opaque[i].item);
+            if (run - i == 1 && !opaque[i].mesh->vertices.empty())
+                appendMerged(*opaque[i].item, *opaque[i].mesh);
             else
             {
                 Batch b{material, opaque[i].mesh, instances.size(), run - i, 0, 0, false};
@@ -539,6 +561,7 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
             i = run;
         }
         mergedBatch.indexCount = mergedIndices.size() - mergedBatch.firstIndex;
+        mergedBatch.vertexCount = merged.size() - firstVertex;
         if (mergedBatch.indexCount)
             batches.push_back(mergedBatch);
     }
@@ -575,7 +598,8 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
     glm::vec3 up = glm::vec3(view[0][1], view[1][1], view[2][1]);
     for (size_t i = 0; i < boards.size();)
     {
-        Batch b{boards[i]->material.get(), nullptr, 0, 1, mergedIndices.size(), 0, true};
+        Batch b{boards[i]->material.get(), nullptr, 0, 1, mergedIndices.size(), 0, true, 0};
+        size_t firstVertex = merged.size();
         for (; i < boards.size() && boards[i]->material.get() == b.material; ++i)
         {
             const Billboard& bb = *boards[i];
@@ -590,6 +614,7 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
             mergedIndices.insert(mergedIndices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
         }
         b.indexCount = mergedIndices.size() - b.firstIndex;
+        b.vertexCount = merged.size() - firstVertex;
         batches.push_back(b);
     }
 
@@ -623,9 +648,9 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
     glCullFace(GL_BACK);
 
     if (camera.clearFlags == ClearFlags::SKYBOX && settings.skyMesh)
-        if (GpuMesh* sky = Upload(settings.skyMesh))
+        if (const Material& m = settings.skyMaterial ? *settings.skyMaterial : *m_DefaultSky;
+            GpuMesh* sky = Upload(settings.skyMesh, m.texture != nullptr))
         {
-            const Material& m = settings.skyMaterial ? *settings.skyMaterial : *m_DefaultSky;
             BindMaterial(m, settings, true);
             glBindTexture(GL_TEXTURE_2D, TextureFor(m.texture));
             glDisable(GL_DEPTH_TEST);
@@ -637,6 +662,7 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
             glDrawElementsInstanced(GL_TRIANGLES, sky->indexCount, GL_UNSIGNED_INT, nullptr, 1);
             ++m_Stats.drawCalls;
             m_Stats.triangles += sky->indexCount / 3;
+            m_Stats.vertices += sky->vertexCount;
             glEnable(GL_DEPTH_TEST);
             glm::mat4 identity(1.0f);
             glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(glm::mat4), &identity);
@@ -664,6 +690,7 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
             glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(b.instanceCount));
             m_Stats.triangles += b.mesh->indexCount / 3 * static_cast<int>(b.instanceCount);
+            m_Stats.vertices += b.mesh->vertexCount * static_cast<int>(b.instanceCount);
         }
         else
         {
@@ -672,6 +699,7 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
             glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                                     (void*)(b.firstIndex * sizeof(uint32_t)), 1);
             m_Stats.triangles += static_cast<int>(b.indexCount / 3);
+            m_Stats.vertices += static_cast<int>(b.vertexCount);
         }
         ++m_Stats.drawCalls;
     }
@@ -706,6 +734,7 @@ void GlRenderer::DrawUi(const UiDrawList& list)
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(list.indices().size()), GL_UNSIGNED_INT, nullptr);
     ++m_Stats.drawCalls;
     m_Stats.triangles += static_cast<int>(list.indices().size() / 3);
+    m_Stats.vertices += static_cast<int>(list.vertices().size());
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_BLEND);

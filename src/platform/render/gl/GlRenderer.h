@@ -21,6 +21,7 @@ struct RenderStats
 {
     int drawCalls = 0;
     int triangles = 0;
+    int vertices = 0; // submitted, each instance counted
     int itemsDrawn = 0;
     int itemsCulled = 0;
 };
@@ -60,14 +61,15 @@ private:
     struct GpuTexture;
     struct Batch;
     struct FrameScratch;
-    GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh);
+    // Untextured draws share the corners that only their uvs kept apart.
+    GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh, bool textured);
     unsigned TextureFor(const std::shared_ptr<const Texture>& texture);
     void BindMaterial(const Material& material, const RenderSettings& settings, bool sky);
     void Prune();
 
     GlShader m_SceneShader;
     GlShader m_UiShader;
-    std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> m_Meshes;
+    std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> m_Meshes, m_UntexturedMeshes;
     std::unordered_map<const Texture*, std::unique_ptr<GpuTexture>> m_Textures;
     std::unique_ptr<FrameScratch> m_Scratch;
     unsigned m_InstanceBuffer = 0;
