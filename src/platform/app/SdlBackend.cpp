@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/render/BakedAtlases.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/IconAtlas.h"
 #include "platform/render/RenderSystem.h"
@@ -40,8 +41,11 @@ public:
         }
         if (!m_Window.Open(settings))
             return false;
-        m_Fonts.Load();
-        m_Icons.Build();
+        if (!BakedAtlases::RestoreLinked(m_Fonts, m_Icons))
+        {
+            m_Fonts.Load();
+            m_Icons.Build();
+        }
         if (!m_Renderer.Init(&m_Fonts, &m_Icons))
         {
             Log::Error("The renderer could not start (shaders did not compile)");

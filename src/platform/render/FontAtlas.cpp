@@ -1,6 +1,7 @@
 #include "platform/render/FontAtlas.h"
 
 #include "platform/core/Log.h"
+#include "platform/render/BakedAtlases.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,12 @@ std::vector<uint32_t> BakedCodepoints()
         cps.push_back(c);
     return cps;
 }
+
+struct GlyphEntry
+{
+    uint32_t codepoint;
+    Glyph glyph;
+};
 
 bool IsSpace(uint32_t c) { return c == ' ' || c == '\t' || c == 0xA0; }
 } // namespace
@@ -181,6 +188,57 @@ bool FontAtlas::LoadFace(Face& face, const std::string& path)
                 stbtt_GetCodepointKernAdvance(&info, a, b) * scale;
     face.loaded = true;
     return true; // uvs stay in texels until Load knows the final atlas height
+}
+
+void FontAtlas::Save(ByteWriter& out) const
+{
+    out.Put(static_cast<int32_t>(m_Width));
+    out.Put(static_cast<int32_t>(m_Height));
+    out.PutArray(m_Pixels);
+    for (const Face& face : m_Faces)
+    {
+        out.Put(static_cast<uint8_t>(face.loaded));
+        out.Put(face.ascent);
+        out.Put(face.descent);
+        out.Put(face.lineGap);
+        out.PutArray(face.asciiKerning);
+        std::vector<GlyphEntry> glyphs;
+        for (const auto& [cp, g] : face.glyphs)
+            glyphs.push_back({cp, g});
+        std::sort(glyphs.begin(), glyphs.end(), [](const auto& a, const auto& b) { return a.codepoint < b.codepoint; });
+        out.PutArray(glyphs);
+    }
+}
+
+bool FontAtlas::Restore(ByteReader& in)
+{
+    int32_t width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    if (!in.Get(width) || !in.Get(height) || !in.GetArray(pixels) || width <= 0 || height <= 0 ||
+        pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+        return false;
+    Face faces[2];
+    for (Face& face : faces)
+    {
+        uint8_t loaded = 0;
+        std::vector<GlyphEntry> glyphs;
+        if (!in.Get(loaded) || !in.Get(face.ascent) || !in.Get(face.descent) || !in.Get(face.lineGap) ||
+            !in.GetArray(face.asciiKerning) || !in.GetArray(glyphs))
+            return false;
+        if (!face.asciiKerning.empty() && face.asciiKerning.size() != 95 * 95)
+            return false;
+        face.loaded = loaded != 0;
+        for (const GlyphEntry& e : glyphs)
+            face.glyphs[e.codepoint] = e.glyph;
+    }
+    m_Faces[0] = std::move(faces[0]);
+    m_Faces[1] = std::move(faces[1]);
+    m_Pixels = std::move(pixels);
+    m_Width = width;
+    m_Height = height;
+    m_Loaded = m_Faces[0].loaded || m_Faces[1].loaded;
+    ++m_Revision;
+    return true;
 }
 
 const Glyph* FontAtlas::Find(uint32_t cp, FontStyle style) const

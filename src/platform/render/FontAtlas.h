@@ -8,6 +8,9 @@
 namespace platform
 {
 
+class ByteWriter;
+class ByteReader;
+
 enum class FontStyle
 {
     REGULAR,
@@ -83,6 +86,10 @@ public:
     static void DecodeUtf8(std::string_view utf8, std::u32string& out);
 
     static constexpr float k_BakeSize = 40.0f;
+
+    // The loaded atlas as bytes, and back (false on damaged bytes); see BakedAtlases.
+    void Save(ByteWriter& out) const;
+    bool Restore(ByteReader& in);
 
 private:
     struct Face

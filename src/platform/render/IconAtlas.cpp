@@ -1,5 +1,7 @@
 #include "platform/render/IconAtlas.h"
 
+#include "platform/render/BakedAtlases.h"
+
 #include "platform/core/Log.h"
 #include "platform/core/StaticReset.h"
 #include "platform/render/Color.h"
@@ -382,6 +384,56 @@ void IconAtlas::Build(int iconSize)
         m_Order.push_back(icons[i].name);
     }
     ++m_Revision;
+}
+
+void IconAtlas::Save(ByteWriter& out) const
+{
+    out.Put(static_cast<int32_t>(m_Width));
+    out.Put(static_cast<int32_t>(m_Height));
+    out.Put(static_cast<int32_t>(m_IconSize));
+    out.PutArray(m_Pixels);
+    out.Put(static_cast<uint64_t>(m_Order.size()));
+    for (const std::string& name : m_Order)
+    {
+        out.PutString(name);
+        out.Put(m_Rects.at(name));
+    }
+}
+
+bool IconAtlas::Restore(ByteReader& in)
+{
+    int32_t width = 0, height = 0, iconSize = 0;
+    std::vector<uint8_t> pixels;
+    uint64_t count = 0;
+    if (!in.Get(width) || !in.Get(height) || !in.Get(iconSize) || !in.GetArray(pixels) || !in.Get(count) ||
+        width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+        return false;
+    // The names in the order a build would draw them now: anything else is out of date.
+    std::vector<std::string> expected;
+    for (const IconDef& icon : Icons())
+        expected.push_back(icon.name);
+    for (const auto& [name, draw] : Registered().icons)
+        expected.push_back(name);
+    if (count != expected.size())
+        return false;
+    std::unordered_map<std::string, IconRect> rects;
+    for (const std::string& name : expected)
+    {
+        std::string stored;
+        IconRect rect;
+        if (!in.GetString(stored) || stored != name || !in.Get(rect))
+            return false;
+        rects[name] = rect;
+    }
+    m_Rects = std::move(rects);
+    m_Order = std::move(expected);
+    m_Pixels = std::move(pixels);
+    m_Width = width;
+    m_Height = height;
+    m_IconSize = iconSize;
+    m_BuiltRegistration = Registered().revision;
+    ++m_Revision;
+    return true;
 }
 
 const IconRect* IconAtlas::Find(std::string_view name) const

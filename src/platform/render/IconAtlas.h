@@ -12,6 +12,9 @@
 namespace platform
 {
 
+class ByteWriter;
+class ByteReader;
+
 // Where an icon sits in the atlas: uvs with v0 at the icon's top row.
 struct IconRect
 {
@@ -72,6 +75,11 @@ public:
     int iconSize() const { return m_IconSize; }
     const std::vector<uint8_t>& pixels() const { return m_Pixels; }
     uint32_t revision() const { return m_Revision; }
+
+    // The built atlas as bytes, and back: false on damaged bytes or when the icons registered
+    // now are not the ones it holds. See BakedAtlases.
+    void Save(ByteWriter& out) const;
+    bool Restore(ByteReader& in);
 
 private:
     std::unordered_map<std::string, IconRect> m_Rects;
