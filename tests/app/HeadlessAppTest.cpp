@@ -102,7 +102,7 @@ TEST(HeadlessApp, RunsAFixedNumberOfFramesAndPrintsTheFigures)
                           "' --dump '" + dump + "'");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(StatValue(run.output, "frames"), 300.0);
-    for (const char* figure : {"frame_ms_median", "frame_ms_p99", "fps", "heap_allocs_per_frame", "peak_rss_mb",
+    for (const char* figure : {"frame_ms_median", "frame_ms_p99", "work_fps", "heap_allocs_per_frame", "peak_rss_mb",
                                "main_cpu_ms_per_frame"})
         EXPECT_GE(StatValue(run.output, figure), 0.0) << figure;
     std::string json = ReadFile(dump);
@@ -115,7 +115,7 @@ TEST(HeadlessApp, BadOptionsGiveUsageAndStatusTwo)
 {
     for (const char* arguments : {"--frames", "--frames -3", "--seed x", "--bogus", "--seconds nan",
                                   "--data-dir --frames 3", "--script --bot", "--window 720", "--window 10x10",
-                                  "--window 720x1600x2"})
+                                  "--window 720x1600x2", "--size 0x960", "--size wide"})
     {
         GameRun run = RunGame(std::string("--headless ") + arguments);
         EXPECT_EQ(run.status, 2) << arguments;

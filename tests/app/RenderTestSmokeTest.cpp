@@ -58,7 +58,7 @@ TEST(RenderTestSmoke, ShowcaseShowsSkyTrackAndWidgetsInTheirColours)
                           "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true "
                           "xvfb-run -a -s '-screen 0 1080x1920x24'");
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_GT(StatValue(run.output, "fps"), 0.0) << run.output;
+    EXPECT_GT(StatValue(run.output, "work_fps"), 0.0) << run.output;
     EXPECT_GT(StatValue(run.output, "draw_calls"), 0.0) << run.output;
     EXPECT_LE(StatValue(run.output, "draw_calls"), 150.0) << run.output;
     for (const char* figure : {"frames_shown_per_s", "main_cpu_ms_per_frame", "vertices_per_frame"})
@@ -87,5 +87,29 @@ TEST(RenderTestSmoke, ShowcaseShowsSkyTrackAndWidgetsInTheirColours)
     {
         Pixel seen = image.At(probe.x, probe.y);
         EXPECT_TRUE(Near(seen, probe.hex, probe.tolerance)) << probe.what << ": saw " << Describe(seen);
+    }
+}
+
+// A tall phone's screen asked for on the command line, on a machine without a sound card: the
+// screenshot has that size, the figures count the frames shown, and the terminal stays quiet.
+TEST(RenderTestSmoke, TheWindowTakesTheAskedSizeAndNoSoundCardIsQuiet)
+{
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed (scripts/test.sh installs it)";
+    TempDir dir;
+    std::string png = dir.path() + "/tall.png";
+    GameRun run = RunGame("--size 720x1600 --frames 20 --stats --data-dir '" + dir.path() + "' --screenshot '" + png + "'",
+                          "env -u SDL_AUDIODRIVER ASAN_OPTIONS=detect_leaks=0 MESA_SHADER_CACHE_DISABLE=true "
+                          "xvfb-run -a -s '-screen 0 1080x1920x24'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    Png image(png);
+    ASSERT_TRUE(image.loaded());
+    EXPECT_EQ(image.width(), 720);
+    EXPECT_EQ(image.height(), 1600);
+    EXPECT_GT(StatValue(run.output, "frames_shown_per_s"), 0.0) << run.output;
+    EXPECT_GT(StatValue(run.output, "work_fps"), 0.0) << run.output;
+    if (std::system("test -e /dev/snd") != 0)
+    {
+        EXPECT_EQ(run.output.find("ALSA"), std::string::npos) << run.output;
     }
 }

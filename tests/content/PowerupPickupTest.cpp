@@ -67,6 +67,7 @@ TEST_F(PickupLooks, EachPowerupIsAGlowingTokenOfItsOwnColour)
     EXPECT_EQ(colours.size(), 4u) << "four kinds, four colours";
     GameObject* fishbone = AssetLoader::Get().GetTemplate(PickupKeys::k_Fishbone);
     ASSERT_NE(fishbone, nullptr);
-    if (const Mesh* coin = ModelMesh(*fishbone))
-        EXPECT_EQ(colours.count(MainColour(*coin)), 0u) << "no power-up in the fishbone's gold";
+    const Mesh* coin = ModelMesh(*fishbone);
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(colours.count(MainColour(*coin)), 0u) << "no power-up in the fishbone's gold";
 }

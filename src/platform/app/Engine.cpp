@@ -231,7 +231,8 @@ int Engine::Run(const Options& options, Backend& backend, const ContentSetup& re
             {"frames", static_cast<double>(figures.workMs.count())},
             {"frame_ms_median", median},
             {"frame_ms_p99", figures.workMs.Percentile(0.99)},
-            {"fps", median > 0.0 ? 1000.0 / median : 0.0},
+            // Frames a second the work alone would allow, not frames shown (frames_shown_per_s).
+            {"work_fps", median > 0.0 ? 1000.0 / median : 0.0},
             {"heap_allocs_per_frame", figures.framesAfterFirstSecond > 0
                                           ? static_cast<double>(figures.allocsAfterFirstSecond) /
                                                 figures.framesAfterFirstSecond

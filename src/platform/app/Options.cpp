@@ -32,7 +32,8 @@ const char* Options::Usage()
            "                      swipe, key, type and stick (the README lists them)\n"
            "  --bot               the autopilot plays runs\n"
            "  --screenshot FILE   write a PNG of the last frame (needs a window or Xvfb)\n"
-           "  --window WxH        the window's size in pixels (default 540x960; headless: the screen's)\n"
+           "  --size WxH          the window's and so the screenshot's size in pixels (default 540x960;\n"
+           "                      headless: the screen's); --window WxH is the same\n"
            "  --log FILE          append the log to FILE\n"
            "  --stats             print 'stat NAME VALUE' lines at exit\n"
            "  --uncapped          no frame-rate target (for measuring)\n"
@@ -104,7 +105,7 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             }
             options.seed = n;
         }
-        else if (arg == "--window")
+        else if (arg == "--size" || arg == "--window")
         {
             if (!value(text))
                 return std::nullopt;
@@ -114,7 +115,7 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             if (x == std::string::npos || !ParseNumber(text.substr(0, x), width) ||
                 !ParseNumber(text.substr(x + 1), height) || width < 64 || height < 64 || width > 8192 || height > 8192)
             {
-                error = "--window takes WIDTHxHEIGHT in pixels, each from 64 to 8192, not '" + text + "'";
+                error = arg + " takes WIDTHxHEIGHT in pixels, each from 64 to 8192, not '" + text + "'";
                 return std::nullopt;
             }
             options.windowWidth = width;

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <filesystem>
+#include <string_view>
 
 namespace platform
 {
@@ -24,15 +26,53 @@ bool SdlAudioDevice::OpenDevice()
     return m_Device != 0;
 }
 
+namespace
+{
+// Without a sound card the ALSA library prints a page of errors to the terminal while SDL tries it
+// (directly, or under sndio).
+bool HasAlsaDevice()
+{
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec))
+        if (entry.path().filename().string().rfind("pcm", 0) == 0)
+            return true;
+    return false;
+}
+} // namespace
+
+bool SdlAudioDevice::OpenWithoutAlsa()
+{
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i)
+    {
+        std::string_view name = SDL_GetAudioDriver(i);
+        // sndio plays through ALSA here; the dummy comes last, and "disk" writes a file instead of playing.
+        if (name == "alsa" || name == "sndio" || name == "dummy" || name == "disk")
+            continue;
+        if (SDL_AudioInit(name.data()) != 0)
+            continue;
+        if (OpenDevice())
+            return true;
+        SDL_AudioQuit();
+    }
+    return false;
+}
+
 bool SdlAudioDevice::Open(Source source)
 {
     Close();
     SetSource(std::move(source));
     m_Dummy = false;
-    m_Subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (!m_Subsystem || !OpenDevice())
+    bool opened = false;
+    if (SDL_getenv("SDL_AUDIODRIVER") || HasAlsaDevice())
     {
-        Log::Warning(std::string("SdlAudioDevice: no sound device (") + SDL_GetError() + "), playing silently");
+        m_Subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        opened = m_Subsystem && OpenDevice();
+    }
+    else
+        opened = OpenWithoutAlsa();
+    if (!opened)
+    {
+        Log::Info(std::string("SdlAudioDevice: no sound device (") + SDL_GetError() + "), playing silently");
         // Named directly, so an SDL_AUDIODRIVER setting cannot send us back to the failed driver.
         SDL_AudioQuit();
         if (SDL_AudioInit("dummy") != 0 || !OpenDevice())

@@ -34,6 +34,8 @@ public:
 private:
     static void Callback(void* self, uint8_t* stream, int bytes);
     bool OpenDevice();
+    // Tries every driver but those that go through ALSA (and the dummy), for machines without a sound card.
+    bool OpenWithoutAlsa();
 
     uint32_t m_Device = 0;
     bool m_Dummy = false;
