@@ -19,6 +19,8 @@ void RunStatistics::Report(platform::StatList& out)
     out.emplace_back("runs", s.runs);
     out.emplace_back("run_distance", s.runDistance);
     out.emplace_back("run_score", s.runScore);
+    out.emplace_back("run_coins", s.runCoins);
+    out.emplace_back("run_premium", s.runPremium);
     out.emplace_back("run_max_speed", s.runMaxSpeed);
     out.emplace_back("distance_total", s.distanceTotal);
     out.emplace_back("lives_lost", s.livesLost);

@@ -10,6 +10,8 @@ struct RunStatistics
     int runs = 0;
     float runDistance = 0.0f; // of the last run
     int runScore = 0;
+    int runCoins = 0;   // fishbones picked up in the last run
+    int runPremium = 0; // and gems
     float runMaxSpeed = 0.0f;
     float distanceTotal = 0.0f;
     int livesLost = 0;

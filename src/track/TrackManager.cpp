@@ -148,6 +148,8 @@ Routine TrackManager::Begin()
         ++statistics.runs;
         statistics.runDistance = 0.0f;
         statistics.runScore = 0;
+        statistics.runCoins = 0;
+        statistics.runPremium = 0;
         statistics.runMaxSpeed = 0.0f;
     }
     controller->Begin();
@@ -321,6 +323,11 @@ void TrackManager::Update()
     statistics.distanceTotal += scaledSpeed;
     statistics.runDistance = m_TotalWorldDistance;
     statistics.runScore = m_Score;
+    if (CharacterInputController* runner = characterController.Get())
+    {
+        statistics.runCoins = runner->coins();
+        statistics.runPremium = runner->premium();
+    }
     statistics.runMaxSpeed = std::max(statistics.runMaxSpeed, m_Speed);
 
     // 5. Segment change, at most once a frame.
