@@ -9,21 +9,39 @@
 #include "content/screens/ShopScreen.h"
 #include "content/characters/CharacterContent.h"
 #include "content/screens/TutorialCards.h"
+#include "content/music/GameMusic.h"
 #include "content/powerups/PowerupContent.h"
 #include "content/screens/MissionScreen.h"
 #include "content/track/TrackContent.h"
 #include "platform/app/Stats.h"
-#include "platform/core/Application.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/ui/Button.h"
 #include "platform/core/GameObject.h"
 #include "track/RunStatistics.h"
 
 namespace game
 {
 
+namespace
+{
+// Every button press clicks, through the interface's group of the mixer.
+void InstallClickSound()
+{
+    platform::Button::onAnyClick = [] {
+        const GameMusic& music = GameMusic::Get();
+        for (const platform::AudioMixerGroupPtr& group : music.mixer->FindMatchingGroups("UI"))
+            if (group->GetName() == "UI")
+            {
+                platform::AudioEngine::PlayOneShot(music.click, 0.8f, group);
+                return;
+            }
+    };
+}
+} // namespace
+
 void RegisterContent(const platform::Options& options)
 {
-    // Phones run the game at 30 frames a second; the music player will own this setting.
-    platform::Application::targetFrameRate = 30;
+    InstallClickSound();
     RegisterEngineTestScene();
     RegisterRenderTestScene();
     RegisterCharacters();

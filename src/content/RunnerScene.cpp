@@ -1,8 +1,12 @@
 #include "content/RunnerScene.h"
 
 #include "content/RunSounds.h"
+#include "content/music/GameMusic.h"
+#include "content/music/MusicPlayerContent.h"
 #include "content/RunTuning.h"
 
+#include "audio/CountdownSound.h"
+#include "audio/LanePan.h"
 #include "character/CharacterCollider.h"
 #include "character/CharacterInputController.h"
 #include "content/screens/GameOverScreen.h"
@@ -69,6 +73,7 @@ Runner BuildRunner()
 {
     GameObject* slot = GameObject::Create("CharacterSlot");
     slot->AddComponent<AudioSource>();
+    RouteTo(*slot, "SFX");
     auto* controller = slot->AddComponent<CharacterInputController>();
     controller->laneChangeSpeed = RunTuning::laneChangeSpeed;
     controller->maxLife = RunTuning::maxLife;
@@ -84,6 +89,8 @@ Runner BuildRunner()
     box->center = Vector3(0.0f, RunTuning::runnerBox.y * 0.5f, 0.0f);
     body->AddComponent<Rigidbody>();
     body->AddComponent<AudioSource>();
+    RouteTo(*body, "SFX");
+    body->AddComponent<LanePan>()->laneOffset = RunTuning::laneOffset;
     auto* collider = body->AddComponent<CharacterCollider>();
     collider->controller = controller;
     collider->coinSound = RunSounds::Get().coin;
@@ -93,6 +100,7 @@ Runner BuildRunner()
     GameObject* powerups = GameObject::Create("PowerupSource", &slot->transform());
     controller->powerupSource = powerups->AddComponent<AudioSource>();
     controller->powerupSource->loop = true; // a power-up's hum lasts as long as the power-up
+    RouteTo(*powerups, "SFX");
 
     GameObject* shadow = GameObject::Create("BlobShadow", &slot->transform());
     auto* shadowMesh = shadow->AddComponent<MeshRenderer>();
@@ -162,6 +170,12 @@ void BuildRunScreen(GameState& state, CharacterInputController& controller)
                                                Vector2(760.0f, 360.0f)),
                                         "", 300.0f, Color::White(), true),
                                   14.0f);
+    // Its sound plays each time the countdown shows it, and hides it once the sound is over.
+    GameObject& countdown = state.countdownText->gameObject();
+    countdown.AddComponent<AudioSource>()->clip = GameMusic::Get().countdown;
+    RouteTo(countdown, "SFX");
+    countdown.AddComponent<CountdownSound>();
+    countdown.SetActive(false);
 
     RectTransform* zone = Place("PowerupZone", hud, Anchor::BottomLeft, Vector2(30.0f, 40.0f), Vector2(700.0f, 170.0f));
     auto* row = zone->gameObject().AddComponent<HorizontalLayoutGroup>();
@@ -239,6 +253,7 @@ void BuildRunScreen(GameState& state, CharacterInputController& controller)
 
 void Build()
 {
+    BuildMusicPlayer();
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->transform().localPosition = CharacterInputController::k_StartingPosition + RunTuning::cameraOffset;
     cameraObject->transform().localRotation = Euler(RunTuning::cameraPitch, 0.0f, 0.0f);
@@ -287,15 +302,18 @@ void Build()
     auto* loadout = GameObject::Create("Loadout", &managerObject->transform())->AddComponent<LoadoutState>();
     BuildLoadoutScreen(*loadout, static_cast<bool>(track->tutorialThemeData));
     BuildModeSelector(*loadout);
+    loadout->menuTheme = GameMusic::Get().menuTheme;
 
     auto* game = GameObject::Create("Game", &managerObject->transform())->AddComponent<GameState>();
     game->trackManager = track;
+    game->gameTheme = GameMusic::Get().runLayers[0];
     game->PowerupIconPrefab = AssetLoader::Get().GetTemplate("PowerupIcon");
     BuildRunScreen(*game, *runner.controller);
 
     auto* gameOver = GameObject::Create("GameOver", &managerObject->transform())->AddComponent<GameOverState>();
     gameOver->trackManager = track;
     screens::BuildGameOverScreen(*gameOver);
+    gameOver->gameOverTheme = GameMusic::Get().gameOverTheme;
 
     manager->states = {loadout, game, gameOver};
     managerObject->SetActive(true);

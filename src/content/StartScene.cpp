@@ -1,5 +1,6 @@
 #include "content/StartScene.h"
 
+#include "content/music/MusicPlayerContent.h"
 #include "content/ui/UiKit.h"
 #include "game_flow/MainMenu.h"
 #include "game_flow/StartButton.h"
@@ -106,8 +107,7 @@ void BuildMenu()
 void RegisterStartScene()
 {
     SceneManager::Get().Register("start", [] {
-        // The profile is read as the title shows, so the first start can be recorded in it.
-        PlayerData::Create();
+        BuildMusicPlayer();
         BuildStage();
         BuildMenu();
     });

@@ -1,5 +1,6 @@
 #include "game_flow/GameOverState.h"
 
+#include "audio/MusicPlayer.h"
 #include "game_flow/GameManager.h"
 #include "platform/scenes/SceneManager.h"
 #include "progress/Leaderboard.h"
@@ -54,6 +55,8 @@ void GameOverState::Enter(AState* /*from*/)
     CreditCoins();
     PlayGameOverMusic();
 }
+
+void GameOverState::PlayGameOverMusic() { MusicPlayer::PlayTheme(gameOverTheme, *this); }
 
 void GameOverState::Exit(AState* /*to*/)
 {

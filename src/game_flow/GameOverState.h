@@ -1,5 +1,6 @@
 #pragma once
 #include "game_flow/AState.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 
@@ -21,6 +22,7 @@ public:
     platform::Ref<MissionUI> missionPopup;
     platform::Ref<Leaderboard> miniLeaderboard;
     platform::Ref<Leaderboard> fullLeaderboard;
+    platform::AudioClipPtr gameOverTheme;
 
     void Enter(AState* from) override;
     void Exit(AState* to) override;
@@ -39,8 +41,7 @@ protected:
     void FinishRun();
 
 private:
-    // The game-over music starts here once the music player exists.
-    void PlayGameOverMusic() {}
+    void PlayGameOverMusic();
 };
 
 } // namespace game

@@ -1,10 +1,12 @@
 #include "game_flow/GameState.h"
 
+#include "audio/MusicPlayer.h"
 #include "character/Character.h"
 #include "character/CharacterCollider.h"
 #include "character/CharacterInputController.h"
 #include "consumables/Consumable.h"
 #include "consumables/PowerupIcon.h"
+#include "game_flow/CoroutineHandler.h"
 #include "game_flow/GameManager.h"
 #include "game_flow/Show.h"
 #include "platform/assets/AssetLoader.h"
@@ -33,7 +35,11 @@ void GameState::Enter(AState* /*from*/)
     if (RectTransform* lives = lifeRectTransform.Get())
         for (int i = 0; i < k_MaxLives && i < lives->transform().childCount(); ++i)
             m_LifeHearts.push_back(lives->transform().GetChild(i)->gameObject().GetComponent<Image>());
-    // The run's music layer starts here once the music player exists.
+    if (MusicPlayer* player = MusicPlayer::instance(); player && player->GetStem(0) != gameTheme)
+    {
+        player->SetStem(0, gameTheme);
+        CoroutineHandler::StartStaticCoroutine(player->RestartAllStems());
+    }
     m_GameoverSelectionDone = false;
     StartGame();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "game_flow/AState.h"
 #include "game_flow/Modifier.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/routines/Routine.h"
@@ -34,6 +35,7 @@ public:
     platform::Ref<platform::Text> distanceText;
     platform::Ref<platform::Text> multiplierText;
     platform::Ref<platform::Text> countdownText;
+    platform::AudioClipPtr gameTheme;
     platform::Ref<platform::RectTransform> powerupZone;
     platform::Ref<platform::RectTransform> lifeRectTransform;
     platform::Ref<platform::RectTransform> pauseMenu;

@@ -1,5 +1,7 @@
 #include "game_flow/LoadoutState.h"
 
+#include "audio/MusicPlayer.h"
+
 #include "character/Character.h"
 #include "character/CharacterDatabase.h"
 #include "character/CharacterInputController.h"
@@ -71,7 +73,7 @@ void LoadoutState::Enter(AState* /*from*/)
 
     ShaderGlobals::SetGlobalFloat(ShaderGlobals::k_BlinkingValue, 0.0f);
 
-    // The menu music starts here once the music player exists.
+    MusicPlayer::PlayTheme(menuTheme, *this);
 
     if (Button* run = runButton.Get())
     {

@@ -2,6 +2,7 @@
 #include "consumables/ConsumableType.h"
 #include "game_flow/AState.h"
 #include "game_flow/Modifier.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -50,6 +51,7 @@ public:
     platform::Ref<platform::GameObject> tutorialPrompt;
     platform::Ref<platform::MeshRenderer> skyMeshFilter;
     platform::Ref<platform::MeshRenderer> UIGroundFilter;
+    platform::AudioClipPtr menuTheme;
 
     static constexpr float k_CharacterRotationSpeed = 45.0f;
     static constexpr const char* k_ShopSceneName = "shop";

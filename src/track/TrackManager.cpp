@@ -1,5 +1,6 @@
 #include "track/TrackManager.h"
 
+#include "audio/MusicPlayer.h"
 #include "character/Character.h"
 #include "character/CharacterCollider.h"
 #include "character/CharacterInputController.h"
@@ -440,7 +441,9 @@ void TrackManager::Update()
             data->UpdateMissions(*this);
         }
 
-    // 16. The music layers follow speedRatio once the music player exists.
+    // 16. Music.
+    if (MusicPlayer* player = MusicPlayer::instance())
+        player->UpdateVolumes(speedRatio());
 }
 
 Routine TrackManager::SpawnNewSegment()

@@ -127,12 +127,15 @@ TEST(HeadlessApp, AScriptWithErrorsIsRefusedBeforeTheFirstFrame)
 {
     TempDir dir;
     std::string script = dir.path() + "/script.txt";
-    std::ofstream(script) << "# a comment\n5 swipe left\nx tap Button\n7 jump\n9 swipe sideways\n10 key Jump\n";
+    std::ofstream(script) << "# a comment\n5 swipe left\nx tap Button\n7 jump\n9 swipe sideways\n10 key Jump\n"
+                             "11 slider MusicSlider 1.5\n11 slider MusicSlider\n";
     // Without the refusal this would run until killed.
     GameRun run = RunGame("--headless --scene engine-test --stats --data-dir '" + dir.path() + "' --script '" +
                           script + "'");
     EXPECT_EQ(run.status, 3) << run.output;
-    for (const char* line : {"Script line 3", "Script line 4", "Script line 5", "Script line 6"})
+    for (const char* line : {"Script line 3", "Script line 4", "Script line 5", "Script line 6",
+                             "Script line 7: a slider move is a widget name and a value from 0 to 1",
+                             "Script line 8: a slider move"})
         EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
     EXPECT_EQ(run.output.find("Script line 2"), std::string::npos) << "a good line is not an error";
     EXPECT_EQ(StatValue(run.output, "frames"), -1.0) << "no frame ran\n" << run.output;
@@ -151,11 +154,18 @@ TEST(HeadlessApp, AnActionThatFailsEndsTheRunAtItsFrame)
     TempDir dir;
     std::string script = dir.path() + "/script.txt";
     std::ofstream(script) << "5 swipe left\n10 tap Nowhere\n20 swipe right\n";
+    std::string sliderScript = dir.path() + "/slider.txt";
+    std::ofstream(sliderScript) << "3 slider Nowhere 0.5\n";
     GameRun run = RunGame("--headless --scene engine-test --stats --data-dir '" + dir.path() + "' --script '" +
                           script + "'");
     EXPECT_EQ(run.status, 3) << run.output;
     EXPECT_NE(run.output.find("Script line 2: can't tap \"Nowhere\""), std::string::npos) << run.output;
     EXPECT_EQ(StatValue(run.output, "frames"), 9.0) << "frames 1 to 9 ran, frame 10 did not\n" << run.output;
+
+    GameRun slider = RunGame("--headless --scene engine-test --stats --data-dir '" + dir.path() + "' --script '" +
+                             sliderScript + "'");
+    EXPECT_EQ(slider.status, 3) << slider.output;
+    EXPECT_NE(slider.output.find("Script line 1: can't slider \"Nowhere 0.5\""), std::string::npos) << slider.output;
 }
 
 // The game's own peak memory, not that of the process it was started from (a plain fork and exec

@@ -1,5 +1,8 @@
 #include "content/track/ObstacleContent.h"
 
+#include "audio/LanePan.h"
+#include "content/RunTuning.h"
+#include "content/music/MusicPlayerContent.h"
 #include "content/track/DogPoser.h"
 #include "content/track/ImpactPoser.h"
 #include "content/track/TinPoser.h"
@@ -227,6 +230,8 @@ Kind* MakeRoot(const std::string& key, GameObject*& root, Vector3 center, Vector
     box->size = size;
     box->isTrigger = true;
     root->AddComponent<AudioSource>();
+    RouteTo(*root, "SFX");
+    root->AddComponent<LanePan>()->laneOffset = RunTuning::laneOffset;
     auto* obstacle = root->AddComponent<Kind>();
     obstacle->impactedSound = std::move(impact);
     return obstacle;

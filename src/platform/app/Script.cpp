@@ -21,6 +21,7 @@ ScriptHook Script::key;
 ScriptHook Script::type;
 ScriptHook Script::ready;
 ScriptHook Script::stick;
+ScriptHook Script::slider;
 
 namespace
 {
@@ -52,6 +53,21 @@ std::string CheckStick(const std::string& argument)
     return Script::ParseStick(argument, x, y) ? std::string() : "a stick takes two numbers from -1 to 1";
 }
 
+std::string CheckSlider(const std::string& argument)
+{
+    const size_t space = argument.find_last_of(' ');
+    float value = 0.0f;
+    const char* number = space == std::string::npos ? nullptr : argument.data() + space + 1;
+    const char* end = argument.data() + argument.size();
+    if (number)
+    {
+        auto [ptr, ec] = std::from_chars(number, end, value);
+        if (space > 0 && ec == std::errc() && ptr == end && value >= 0.0f && value <= 1.0f)
+            return {};
+    }
+    return "a slider move is a widget name and a value from 0 to 1";
+}
+
 // Every script action, in one place: adding an action is adding a row.
 struct ScriptVerb
 {
@@ -73,6 +89,7 @@ const ScriptVerb k_Verbs[] = {
     {"type", &Script::type, nullptr, true},
     {"stick", &Script::stick, CheckStick},
     {"wait", &Script::ready, nullptr, false, "", true},
+    {"slider", &Script::slider, CheckSlider, false, ": no active slider that can be moved has that name"},
 };
 
 const ScriptVerb* FindVerb(std::string_view name)

@@ -46,6 +46,7 @@ public:
     static ScriptHook ready;
     static constexpr double k_WaitLimitSeconds = 120.0;
     static ScriptHook stick; // "X Y", each −1..1: holds the on-screen stick there; "0 0" lets go
+    static ScriptHook slider; // "NAME VALUE", VALUE 0..1: moves the named slider as a drag would
 
     // "X Y" with each a number from −1 to 1; false for anything else.
     static bool ParseStick(const std::string& argument, float& x, float& y);

@@ -25,6 +25,7 @@ struct AudioEngine::Voice
     bool oneShot = false;
     bool loop = false;
     float volume = 1.0f;
+    float pan = 0.0f;
     float gain = 0.0f; // the gain reached by the fader's smoothing
     bool gainSettled = false;
     AudioClipPtr clip;
@@ -172,6 +173,18 @@ float AudioEngine::GetVolume(AudioVoiceHandle handle)
     return voice ? voice->volume : 0.0f;
 }
 
+void AudioEngine::SetPan(AudioVoiceHandle handle, float pan)
+{
+    if (Voice* voice = Find(handle))
+        voice->pan = std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);
+}
+
+float AudioEngine::GetPan(AudioVoiceHandle handle)
+{
+    Voice* voice = Find(handle);
+    return voice ? voice->pan : 0.0f;
+}
+
 void AudioEngine::SetLoop(AudioVoiceHandle handle, bool loop)
 {
     if (Voice* voice = Find(handle))
@@ -257,7 +270,7 @@ void AudioEngine::SetTime(AudioVoiceHandle handle, float seconds)
     voice->position = std::clamp<int64_t>(std::llround(double(seconds) * k_SampleRate), 0, last);
 }
 
-AudioVoiceHandle AudioEngine::PlayOneShot(AudioClipPtr clip, float volume, AudioMixerGroupPtr group)
+AudioVoiceHandle AudioEngine::PlayOneShot(AudioClipPtr clip, float volume, AudioMixerGroupPtr group, float pan)
 {
     if (!clip || clip->GetFrameCount() == 0)
         return {};
@@ -269,6 +282,7 @@ AudioVoiceHandle AudioEngine::PlayOneShot(AudioClipPtr clip, float volume, Audio
     voice->clip = std::move(clip);
     voice->group = std::move(group);
     SetVolume(handle, volume);
+    SetPan(handle, pan);
     Start(*voice, 0);
     return handle;
 }
@@ -298,7 +312,7 @@ void AudioEngine::RenderVoice(Voice& voice, float* out, int frames)
     }
 
     const AudioClip& clip = *voice.playing;
-    const float* samples = clip.GetSamples().data();
+    const float* samples = clip.GetSamples().empty() ? nullptr : clip.GetSamples().data();
     const int channels = clip.GetChannels();
     const int64_t length = clip.GetFrameCount();
     const float target = voice.volume * (voice.group ? voice.group->GetEffectiveGain() : 1.0f);
@@ -317,7 +331,8 @@ void AudioEngine::RenderVoice(Voice& voice, float* out, int frames)
             voice.position = 0;
         }
         const int count = static_cast<int>(std::min<int64_t>(frames - frame, length - voice.position));
-        if (!out)
+        // A clip still waiting for its samples plays as silence, keeping its time.
+        if (!out || !samples)
         {
             voice.gain = target;
             voice.position += count;
@@ -326,6 +341,8 @@ void AudioEngine::RenderVoice(Voice& voice, float* out, int frames)
         }
         const float* source = samples + voice.position * channels;
         float* destination = out + frame * k_Channels;
+        const float leftPan = std::min(1.0f, 1.0f - voice.pan);
+        const float rightPan = std::min(1.0f, 1.0f + voice.pan);
         float gain = voice.gain;
         for (int i = 0; i < count; ++i)
         {
@@ -335,8 +352,8 @@ void AudioEngine::RenderVoice(Voice& voice, float* out, int frames)
                            : gain + std::copysign(k_GainStep, target - gain);
             const float left = source[i * channels];
             const float right = source[i * channels + channels - 1];
-            destination[i * 2] += left * gain;
-            destination[i * 2 + 1] += right * gain;
+            destination[i * 2] += left * gain * leftPan;
+            destination[i * 2 + 1] += right * gain * rightPan;
         }
         voice.gain = gain;
         voice.position += count;
@@ -412,6 +429,10 @@ void AudioEngine::Advance(float seconds)
 void AudioEngine::SetCapture(bool capture)
 {
     s_Capture = capture;
+}
+bool AudioEngine::GetCapture()
+{
+    return s_Capture;
 }
 const std::vector<float>& AudioEngine::Captured()
 {

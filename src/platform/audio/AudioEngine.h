@@ -41,6 +41,9 @@ public:
     // 0 to 1; changes are smoothed over a few milliseconds so faders don't click.
     static void SetVolume(AudioVoiceHandle voice, float volume);
     static float GetVolume(AudioVoiceHandle voice);
+    // -1 (left) to 1 (right); the centre, 0, plays both sides at the voice's own level.
+    static void SetPan(AudioVoiceHandle voice, float pan);
+    static float GetPan(AudioVoiceHandle voice);
     static void SetLoop(AudioVoiceHandle voice, bool loop);
     static bool GetLoop(AudioVoiceHandle voice);
     // Null plays straight to the output.
@@ -62,7 +65,7 @@ public:
     // Fire and forget: plays clip once on a voice of its own that frees itself when done, so
     // several may overlap. The handle only serves to ask whether it is still playing.
     static AudioVoiceHandle PlayOneShot(AudioClipPtr clip, float volume = 1.0f,
-                                        AudioMixerGroupPtr group = nullptr);
+                                        AudioMixerGroupPtr group = nullptr, float pan = 0.0f);
 
     // The global pause: while on, the output is silent and no voice or delay advances.
     static void SetPause(bool paused);
@@ -79,6 +82,7 @@ public:
     // the audio is mixed and appended to Captured(); off, voices only advance, which is cheap.
     static void Advance(float seconds);
     static void SetCapture(bool capture);
+    static bool GetCapture();
     static const std::vector<float>& Captured();
     static void ClearCaptured();
 

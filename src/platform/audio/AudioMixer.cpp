@@ -29,15 +29,6 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view part)
     return false;
 }
 
-void CollectMatching(const AudioMixerGroupPtr& group, std::string_view subPath,
-                     std::vector<AudioMixerGroupPtr>& found)
-{
-    if (ContainsIgnoringCase(group->GetPath(), subPath))
-        found.push_back(group);
-    for (const auto& child : group->GetChildren())
-        CollectMatching(child, subPath, found);
-}
-
 [[maybe_unused]] bool BelongsTo(const AudioMixerGroupPtr& group, const AudioMixerGroupPtr& root)
 {
     for (const AudioMixerGroup* node = group.get(); node; node = node->GetParent().get())
@@ -46,6 +37,17 @@ void CollectMatching(const AudioMixerGroupPtr& group, std::string_view subPath,
     return false;
 }
 } // namespace
+
+// A friend of the group, so the walk reads the children without copying their list.
+void CollectMatching(const AudioMixerGroupPtr& group, std::string_view subPath,
+                     std::vector<AudioMixerGroupPtr>& found)
+{
+    if (ContainsIgnoringCase(group->GetPath(), subPath))
+        found.push_back(group);
+    for (const auto& weak : group->m_Children)
+        if (AudioMixerGroupPtr child = weak.lock())
+            CollectMatching(child, subPath, found);
+}
 
 AudioMixer::AudioMixer() : m_Master(std::make_shared<AudioMixerGroup>("Master", nullptr)) {}
 
@@ -64,6 +66,12 @@ std::vector<AudioMixerGroupPtr> AudioMixer::FindMatchingGroups(std::string_view 
     std::vector<AudioMixerGroupPtr> found;
     CollectMatching(m_Master, subPath, found);
     return found;
+}
+
+void AudioMixer::FindMatchingGroups(std::string_view subPath, std::vector<AudioMixerGroupPtr>& found) const
+{
+    found.clear();
+    CollectMatching(m_Master, subPath, found);
 }
 
 void AudioMixer::ExposeParameter(std::string name, const AudioMixerGroupPtr& group)

@@ -23,6 +23,8 @@ public:
     // Groups whose path contains subPath, ignoring case, in tree order (parents before children).
     // An empty subPath matches every group.
     std::vector<AudioMixerGroupPtr> FindMatchingGroups(std::string_view subPath) const;
+    // The same into found (cleared first), which keeps its room: no allocation once it has grown.
+    void FindMatchingGroups(std::string_view subPath, std::vector<AudioMixerGroupPtr>& found) const;
 
     // Binds name to group's volume; exposing a name again rebinds it.
     void ExposeParameter(std::string name, const AudioMixerGroupPtr& group);

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform
@@ -30,6 +31,8 @@ public:
 
 private:
     friend class AudioMixer;
+    friend void CollectMatching(const std::shared_ptr<AudioMixerGroup>& group, std::string_view subPath,
+                                std::vector<std::shared_ptr<AudioMixerGroup>>& found);
 
     std::string m_Name;
     std::string m_Path;

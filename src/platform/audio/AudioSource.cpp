@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSource.h"
 
 #include "platform/audio/AudioRingBuffer.h"
+#include "platform/audio/ClipBaker.h"
 #include "platform/core/StaticReset.h"
 #include "platform/core/Time.h"
 
@@ -23,6 +24,7 @@ void AudioSource::Apply()
     AudioEngine::SetClip(m_Voice, clip);
     AudioEngine::SetLoop(m_Voice, loop);
     AudioEngine::SetVolume(m_Voice, m_Volume);
+    AudioEngine::SetPan(m_Voice, m_Pan);
     AudioEngine::SetOutput(m_Voice, outputAudioMixerGroup);
 }
 
@@ -47,6 +49,13 @@ void AudioSource::SetVolume(float value)
     m_Volume = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
     if (AudioEngine::IsValid(m_Voice))
         AudioEngine::SetVolume(m_Voice, m_Volume);
+}
+
+void AudioSource::SetPanStereo(float pan)
+{
+    m_Pan = pan < -1.0f ? -1.0f : (pan > 1.0f ? 1.0f : pan);
+    if (AudioEngine::IsValid(m_Voice))
+        AudioEngine::SetPan(m_Voice, m_Pan);
 }
 
 void AudioSource::SetLoop(bool value)
@@ -84,7 +93,7 @@ void AudioSource::Stop()
 void AudioSource::PlayOneShot(AudioClipPtr oneShot, float volumeScale)
 {
     if (oneShot)
-        AudioEngine::PlayOneShot(std::move(oneShot), m_Volume * volumeScale, outputAudioMixerGroup);
+        AudioEngine::PlayOneShot(std::move(oneShot), m_Volume * volumeScale, outputAudioMixerGroup, m_Pan);
 }
 
 bool AudioSource::isPlaying() const { return AudioEngine::IsValid(m_Voice) && AudioEngine::IsPlaying(m_Voice); }
@@ -113,6 +122,9 @@ void AudioSystem::ResetForTests()
 
 void AudioSystem::EndFrame()
 {
+    // Music nobody will hear is not worth baking: headless without capture only keeps time.
+    if (deviceQueue || AudioEngine::GetCapture())
+        ClipBaker::Step(ClipBaker::k_BarsPerFrame);
     if (deviceQueue)
         AudioEngine::FillAhead(*deviceQueue, queuedFrames);
     else

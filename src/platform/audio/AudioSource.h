@@ -19,6 +19,9 @@ public:
 
     float volume() const { return m_Volume; }
     void SetVolume(float volume);
+    // -1 (left) to 1 (right); one-shots started afterwards take it too.
+    float panStereo() const { return m_Pan; }
+    void SetPanStereo(float pan);
     void SetLoop(bool value);
     void SetOutput(AudioMixerGroupPtr group);
 
@@ -39,6 +42,7 @@ private:
     void Apply();
     AudioVoiceHandle m_Voice;
     float m_Volume = 1.0f;
+    float m_Pan = 0.0f;
 };
 
 // Moves the mixer on once a frame: into the sound card's queue with a window, or just in time

@@ -26,6 +26,22 @@ float PolyBlep(float t, float dt)
     }
     return 0.0f;
 }
+
+// The same for a corner (a jump in slope): the integral of the step's correction.
+float PolyBlamp(float t, float dt)
+{
+    if (t < dt)
+    {
+        t = t / dt - 1.0f;
+        return -t * t * t / 3.0f;
+    }
+    if (t > 1.0f - dt)
+    {
+        t = (t - 1.0f) / dt + 1.0f;
+        return t * t * t / 3.0f;
+    }
+    return 0.0f;
+}
 } // namespace
 
 Oscillator::Oscillator(Waveform waveform, float frequency, float duty, uint32_t noiseSeed)
@@ -72,8 +88,17 @@ float Oscillator::Next()
         value = 2.0f * t - 1.0f - PolyBlep(t, dt);
         break;
     case Waveform::TRIANGLE:
+    {
+        // The slope turns by 8 a period at each corner (the residuals are scaled for a turn of 2 a
+        // sample, as the step's are for a jump of 2): rounding them off keeps a swept triangle
+        // from aliasing.
         value = 1.0f - 4.0f * std::fabs(t - 0.5f);
+        float top = t + 0.5f;
+        if (top >= 1.0f)
+            top -= 1.0f;
+        value += 4.0f * dt * (PolyBlamp(t, dt) - PolyBlamp(top, dt));
         break;
+    }
     case Waveform::NOISE:
         m_NoiseState ^= m_NoiseState << 13;
         m_NoiseState ^= m_NoiseState >> 17;

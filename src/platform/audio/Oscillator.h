@@ -13,7 +13,7 @@ enum class Waveform
     NOISE,
 };
 
-// One oscillator with its own phase. Square and saw are band-limited so high notes don't alias
+// One oscillator with its own phase. Square, saw and triangle are band-limited so high notes and sweeps don't alias
 // into a whine; noise is white and seeded, so a sound renders the same every start.
 class Oscillator
 {

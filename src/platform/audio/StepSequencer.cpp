@@ -15,12 +15,12 @@ namespace
 constexpr float k_TailSeconds = 2.0f;
 } // namespace
 
-void StepSequencer::AddTrack(Instrument instrument, std::vector<StepNote> notes, float volume)
+void StepSequencer::AddTrack(Instrument instrument, std::vector<StepNote> notes, float volume, float pan)
 {
-    m_Tracks.push_back({std::move(instrument), std::move(notes), volume});
+    m_Tracks.push_back({std::move(instrument), std::move(notes), volume, std::clamp(pan, -1.0f, 1.0f)});
 }
 
-void StepSequencer::AddPattern(Instrument instrument, std::string_view pattern, float note, float volume)
+void StepSequencer::AddPattern(Instrument instrument, std::string_view pattern, float note, float volume, float pan)
 {
     std::vector<StepNote> notes;
     if (!pattern.empty())
@@ -30,7 +30,7 @@ void StepSequencer::AddPattern(Instrument instrument, std::string_view pattern, 
             if (mark == 'X' || mark == 'x')
                 notes.push_back({step, note, 1, mark == 'X' ? 1.0f : 0.7f});
         }
-    AddTrack(std::move(instrument), std::move(notes), volume);
+    AddTrack(std::move(instrument), std::move(notes), volume, pan);
 }
 
 int StepSequencer::GetStepCount() const
@@ -60,28 +60,35 @@ float StepSequencer::GetLength() const
     return static_cast<float>(GetFrameCount()) / Synth::k_SampleRate;
 }
 
+float StepSequencer::NoteSeconds(const StepNote& note) const
+{
+    return std::max(note.length, 1) * static_cast<float>(FramesPerStep() / Synth::k_SampleRate) * gate;
+}
+
+bool StepSequencer::IsInside(const StepNote& note) const
+{
+    if (note.step >= 0 && note.step < GetStepCount())
+        return true;
+    Log::Warning(fmt::format("Sequencer note at step {} is outside the {} steps; skipped", note.step,
+                             GetStepCount()));
+    return false;
+}
+
 std::vector<float> StepSequencer::RenderSamples() const
 {
-    const int steps = GetStepCount();
     const int length = GetFrameCount();
     if (length <= 0)
         return {};
     std::vector<float> samples(static_cast<size_t>(length) + Synth::SecondsToFrames(k_TailSeconds), 0.0f);
-    const float stepSeconds = static_cast<float>(FramesPerStep() / Synth::k_SampleRate);
 
     for (const Track& track : m_Tracks)
         for (const StepNote& note : track.notes)
         {
-            if (note.step < 0 || note.step >= steps)
-            {
-                Log::Warning(fmt::format("Sequencer note at step {} is outside the {} steps; skipped",
-                                         note.step, steps));
+            if (!IsInside(note))
                 continue;
-            }
             const size_t start = static_cast<size_t>(GetStepFrame(note.step));
-            const float seconds = std::max(note.length, 1) * stepSeconds * gate;
             track.instrument(std::span<float>(samples).subspan(start), Synth::MidiToFrequency(note.note),
-                             seconds, note.velocity * track.volume);
+                             NoteSeconds(note), note.velocity * track.volume);
         }
 
     for (size_t i = static_cast<size_t>(length); i < samples.size(); ++i)
@@ -94,6 +101,56 @@ std::vector<float> StepSequencer::RenderSamples() const
 AudioClipPtr StepSequencer::Render(std::string name) const
 {
     return std::make_shared<AudioClip>(std::move(name), RenderSamples(), 1);
+}
+
+void StepSequencer::RenderBarsStereo(int firstBar, int count, std::span<float> loop) const
+{
+    const int length = GetFrameCount();
+    const int stepsPerBar = std::max(beatsPerBar, 0) * std::max(stepsPerBeat, 0);
+    if (length <= 0 || loop.size() != static_cast<size_t>(length) * 2 || count <= 0)
+        return;
+    const int firstStep = std::clamp(firstBar, 0, bars) * stepsPerBar;
+    const int endStep = std::clamp(firstBar + count, 0, bars) * stepsPerBar;
+    if (firstStep >= endStep)
+        return;
+    const int from = GetStepFrame(firstStep);
+    const int span = GetStepFrame(endStep) - from + Synth::SecondsToFrames(k_TailSeconds);
+    // Kept between calls: baking a bar a frame must not allocate once the first bar is done.
+    static std::vector<float> mono;
+    mono.resize(static_cast<size_t>(span));
+
+    for (const Track& track : m_Tracks)
+    {
+        std::fill(mono.begin(), mono.end(), 0.0f);
+        bool any = false;
+        for (const StepNote& note : track.notes)
+        {
+            if (note.step < firstStep || note.step >= endStep)
+                continue;
+            const size_t start = static_cast<size_t>(GetStepFrame(note.step) - from);
+            track.instrument(std::span<float>(mono).subspan(start), Synth::MidiToFrequency(note.note),
+                             NoteSeconds(note), note.velocity * track.volume * level);
+            any = true;
+        }
+        if (!any)
+            continue;
+        // A balance law: the centre keeps the track's own level on both sides.
+        const float left = std::min(1.0f, 1.0f - track.pan);
+        const float right = std::min(1.0f, 1.0f + track.pan);
+        for (int i = 0; i < span; ++i)
+        {
+            const size_t frame = static_cast<size_t>((from + i) % length);
+            loop[frame * 2] += mono[static_cast<size_t>(i)] * left;
+            loop[frame * 2 + 1] += mono[static_cast<size_t>(i)] * right;
+        }
+    }
+}
+
+std::vector<float> StepSequencer::RenderStereo() const
+{
+    std::vector<float> loop(static_cast<size_t>(std::max(GetFrameCount(), 0)) * 2, 0.0f);
+    RenderBarsStereo(0, bars, loop);
+    return loop;
 }
 
 } // namespace platform

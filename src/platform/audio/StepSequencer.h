@@ -26,11 +26,14 @@ public:
     int stepsPerBeat = 4;
     int bars = 1;
     float gate = 0.85f; // fraction of its steps a note is held before its release
+    float level = 1.0f; // scales every track of the stereo renders
 
-    void AddTrack(Instrument instrument, std::vector<StepNote> notes, float volume = 1.0f);
+    // pan is -1 (left) to 1 (right); it only matters to the stereo renders.
+    void AddTrack(Instrument instrument, std::vector<StepNote> notes, float volume = 1.0f, float pan = 0.0f);
     // One character a step: 'X' an accented hit, 'x' a hit, anything else a rest. The pattern
     // repeats until every step is covered.
-    void AddPattern(Instrument instrument, std::string_view pattern, float note, float volume = 1.0f);
+    void AddPattern(Instrument instrument, std::string_view pattern, float note, float volume = 1.0f,
+                    float pan = 0.0f);
 
     int GetStepCount() const;
     int GetFrameCount() const;
@@ -42,15 +45,25 @@ public:
     std::vector<float> RenderSamples() const;
     AudioClipPtr Render(std::string name) const;
 
+    // Adds the notes that start in bars [firstBar, firstBar + count) into loop, interleaved stereo of
+    // GetFrameCount() frames; what rings past the loop's end wraps onto its start. Rendering every bar
+    // once, in any order, gives the whole loop. Not peak-limited: the tracks' volumes set the level.
+    void RenderBarsStereo(int firstBar, int count, std::span<float> loop) const;
+    // Every bar at once, as interleaved stereo.
+    std::vector<float> RenderStereo() const;
+
 private:
     struct Track
     {
         Instrument instrument;
         std::vector<StepNote> notes;
         float volume = 1.0f;
+        float pan = 0.0f;
     };
 
     double FramesPerStep() const;
+    float NoteSeconds(const StepNote& note) const;
+    bool IsInside(const StepNote& note) const;
 
     std::vector<Track> m_Tracks;
 };

@@ -2,10 +2,18 @@
 
 #include "platform/core/DumpWriter.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/StaticReset.h"
 #include "platform/ui/Text.h"
 
 namespace platform
 {
+
+std::function<void()> Button::onAnyClick;
+
+namespace
+{
+StaticReset s_Reset([] { Button::onAnyClick = nullptr; });
+}
 
 Text* Button::label() const
 {
@@ -16,8 +24,11 @@ Text* Button::label() const
 
 void Button::OnPointerClick(const PointerEvent& /*event*/)
 {
-    if (IsInteractable())
-        onClick.Invoke();
+    if (!IsInteractable())
+        return;
+    if (onAnyClick)
+        onAnyClick();
+    onClick.Invoke();
 }
 
 void Button::DumpState(DumpWriter& out) const

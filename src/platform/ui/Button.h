@@ -2,6 +2,8 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiEvent.h"
 
+#include <functional>
+
 namespace platform
 {
 
@@ -13,6 +15,8 @@ class Button : public Selectable
 {
 public:
     UiEvent<> onClick;
+    // Called for every button's click, before its own handlers: the game's click sound.
+    static std::function<void()> onAnyClick;
 
     // The text of the first child, or null.
     Text* label() const;

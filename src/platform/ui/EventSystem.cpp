@@ -12,6 +12,7 @@
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
 
 #include <algorithm>
 
@@ -67,6 +68,19 @@ void EventSystem::InstallScriptActions()
 {
     Script::tap = [](const std::string& path) { return Get().Press(path, true); };
     Script::ready = &EventSystem::IsWidgetReady;
+    Script::slider = &EventSystem::MoveSlider;
+}
+
+bool EventSystem::MoveSlider(const std::string& argument)
+{
+    const size_t space = argument.find_last_of(' ');
+    const UiTree::Node* node = Get().FindWidget(argument.substr(0, space), true);
+    RectTransform* rect = node ? node->rectTransform.Get() : nullptr;
+    Slider* slider = rect ? rect->GetComponent<Slider>() : nullptr;
+    if (!slider || !slider->IsInteractable())
+        return false;
+    slider->SetValue(slider->minValue + std::stof(argument.substr(space + 1)) * (slider->maxValue - slider->minValue));
+    return true;
 }
 
 const UiTree::Node* EventSystem::FindWidget(const std::string& path, bool logAmbiguous)

@@ -45,6 +45,9 @@ public:
     // The one widget the name or path picks out is shown, past its guard, interactable and not
     // covered, so that a press on its middle would reach it now.
     static bool IsWidgetReady(const std::string& path);
+    // "NAME VALUE": sets the one active slider the name or path picks out to VALUE of its range (0..1),
+    // with change notification, as a drag would. False when there is no such interactable slider.
+    static bool MoveSlider(const std::string& argument);
 
     // The widget has been on screen long enough to take presses (and key shortcuts).
     bool AcceptsPresses(const PointerHandler& handler) const;

@@ -242,6 +242,27 @@ TEST_F(AudioEngineFixture, LoudMixesAreSoftClippedAndStereoKeepsItsSides)
     EXPECT_FLOAT_EQ(stereo[3], -0.6f);
 }
 
+TEST_F(AudioEngineFixture, PanTurnsDownTheFarSideAndKeepsTheCentreAtFullLevel)
+{
+    struct Case
+    {
+        float pan, left, right;
+    };
+    const Case cases[] = {{0.0f, 0.5f, 0.5f}, {-1.0f, 0.5f, 0.0f}, {1.0f, 0.0f, 0.5f}, {0.5f, 0.25f, 0.5f},
+                          {-0.25f, 0.5f, 0.375f}};
+    for (const Case& c : cases)
+    {
+        AudioVoiceHandle voice = Voice(Constant(0.5f, 1000));
+        AudioEngine::SetPan(voice, c.pan);
+        AudioEngine::Play(voice);
+        float stereo[2 * 400];
+        AudioEngine::Render(stereo, 400);
+        EXPECT_NEAR(stereo[2 * 399], c.left, 1e-5f) << "pan " << c.pan;
+        EXPECT_NEAR(stereo[2 * 399 + 1], c.right, 1e-5f) << "pan " << c.pan;
+        AudioEngine::DestroyVoice(voice);
+    }
+}
+
 TEST_F(AudioEngineFixture, VoicesAreCappedAndResetMakesHandlesStale)
 {
     std::vector<AudioVoiceHandle> voices;

@@ -186,3 +186,38 @@ TEST(Synth, PeakLimitOnlyEverTurnsDown)
     EXPECT_LE(Synth::Peak(clip->GetSamples()), 0.9f + 1e-6f);
     EXPECT_NEAR(clip->GetLength(), 0.25f, 1e-4f);
 }
+
+namespace
+{
+// The amplitude of one frequency in the samples (a single-bin DFT).
+double Amplitude(const std::vector<float>& samples, double frequency)
+{
+    double re = 0.0, im = 0.0;
+    const double w = 2.0 * std::numbers::pi * frequency / Synth::k_SampleRate;
+    for (size_t i = 0; i < samples.size(); ++i)
+    {
+        re += samples[i] * std::cos(w * double(i));
+        im -= samples[i] * std::sin(w * double(i));
+    }
+    return 2.0 * std::hypot(re, im) / double(samples.size());
+}
+} // namespace
+
+TEST(Synth, AHighTriangleFoldsBackFarLessThanAPlainOne)
+{
+    // 5000 Hz folds its 7th harmonic (35 kHz) back to 9100 Hz and its 9th (45 kHz) to 900 Hz, away
+    // from every real harmonic.
+    const float frequency = 5000.0f;
+    const int frames = Synth::k_SampleRate;
+    const std::vector<float> limited = Generate(Oscillator(Waveform::TRIANGLE, frequency), frames);
+    std::vector<float> plain(frames);
+    for (int i = 0; i < frames; ++i)
+    {
+        const double t = std::fmod(double(i) * frequency / Synth::k_SampleRate, 1.0);
+        plain[i] = static_cast<float>(1.0 - 4.0 * std::fabs(t - 0.5));
+    }
+    EXPECT_NEAR(Amplitude(limited, frequency), Amplitude(plain, frequency), 0.05 * Amplitude(plain, frequency))
+        << "the note itself is unchanged";
+    for (double alias : {9100.0, 900.0})
+        EXPECT_LT(Amplitude(limited, alias), 0.5 * Amplitude(plain, alias)) << alias << " Hz";
+}

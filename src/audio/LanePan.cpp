@@ -1,0 +1,31 @@
+#include "audio/LanePan.h"
+
+#include "character/CharacterInputController.h"
+#include "platform/core/GameObject.h"
+#include "track/TrackManager.h"
+
+#include <algorithm>
+
+namespace game
+{
+
+using namespace platform;
+
+void LanePan::Awake()
+{
+    m_Source = GetComponent<AudioSource>();
+}
+
+void LanePan::LateUpdate()
+{
+    AudioSource* source = m_Source.Get();
+    TrackManager* track = TrackManager::instance();
+    CharacterInputController* controller = track ? track->characterController.Get() : nullptr;
+    if (!source || !controller || !(laneOffset > 0.0f))
+        return;
+    const Transform& centre = controller->transform();
+    const float lateral = glm::dot(transform().position() - centre.position(), centre.right());
+    source->SetPanStereo(std::clamp(lateral / laneOffset * lanePan, -1.0f, 1.0f));
+}
+
+} // namespace game

@@ -1,0 +1,90 @@
+#include "platform/audio/ClipBaker.h"
+
+#include "platform/core/StaticReset.h"
+
+#include <algorithm>
+#include <deque>
+
+namespace platform
+{
+
+namespace
+{
+struct Job
+{
+    std::shared_ptr<AudioClip> clip;
+    StepSequencer sequencer;
+    int baked = 0; // bars done, in baking order
+};
+
+std::deque<Job> s_Jobs;
+StaticReset s_Reset([] { ClipBaker::Reset(); });
+
+// Baking order: the last bar, then the others from the start.
+int BarAt(const Job& job, int index)
+{
+    return index == 0 ? job.sequencer.bars - 1 : index - 1;
+}
+
+// Bakes up to bars bars of job; true when it is complete.
+bool Advance(Job& job, int bars)
+{
+    for (; bars > 0 && job.baked < job.sequencer.bars; --bars, ++job.baked)
+        job.sequencer.RenderBarsStereo(BarAt(job, job.baked), 1, job.clip->EditSamples());
+    return job.baked >= job.sequencer.bars;
+}
+} // namespace
+
+AudioClipPtr ClipBaker::Bake(std::string name, StepSequencer sequencer)
+{
+    const int frames = std::max(sequencer.GetFrameCount(), 0);
+    auto clip = std::make_shared<AudioClip>(std::move(name), frames, 2);
+    if (frames > 0 && sequencer.bars > 0)
+        s_Jobs.push_back({clip, std::move(sequencer), 0});
+    return clip;
+}
+
+void ClipBaker::Step(int bars)
+{
+    while (bars > 0 && !s_Jobs.empty())
+    {
+        Job& job = s_Jobs.front();
+        const int before = job.baked;
+        const bool done = Advance(job, bars);
+        bars -= job.baked - before;
+        if (done)
+            s_Jobs.pop_front();
+    }
+}
+
+void ClipBaker::Finish(const AudioClipPtr& clip)
+{
+    auto it = std::find_if(s_Jobs.begin(), s_Jobs.end(), [&](const Job& job) { return job.clip == clip; });
+    if (it == s_Jobs.end())
+        return;
+    Advance(*it, it->sequencer.bars);
+    s_Jobs.erase(it);
+}
+
+void ClipBaker::FinishAll()
+{
+    while (!s_Jobs.empty())
+        Finish(s_Jobs.front().clip);
+}
+
+bool ClipBaker::IsBaked(const AudioClipPtr& clip)
+{
+    return std::none_of(s_Jobs.begin(), s_Jobs.end(), [&](const Job& job) { return job.clip == clip; });
+}
+
+int ClipBaker::GetPendingCount()
+{
+    return static_cast<int>(s_Jobs.size());
+}
+
+void ClipBaker::Reset()
+{
+    s_Jobs.clear();
+}
+
+} // namespace platform
