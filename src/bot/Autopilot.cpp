@@ -128,7 +128,8 @@ void Autopilot::DriveMenus()
         return;
     }
     for (const char* name :
-         {"Resume", "GameOver", "ClaimButton", "CloseMissionsButton", "RunAgainButton", "RunButton", "StartButton"})
+         {"AcceptButton", "Resume", "GameOver", "ClaimButton", "CloseMissionsButton", "RunAgainButton", "RunButton",
+          "StartButton"})
         if (Tap(name))
             return;
 }

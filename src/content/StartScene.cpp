@@ -1,6 +1,8 @@
 #include "content/StartScene.h"
 
 #include "content/music/MusicPlayerContent.h"
+#include "content/screens/SettingsScreen.h"
+#include "content/screens/TermsScreen.h"
 #include "content/ui/UiKit.h"
 #include "game_flow/MainMenu.h"
 #include "game_flow/StartButton.h"
@@ -14,7 +16,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/ShaderGlobals.h"
 #include "platform/scenes/SceneManager.h"
-#include "progress/PlayerData.h"
+#include "settings/SettingPopup.h"
 
 namespace game
 {
@@ -97,10 +99,15 @@ void BuildMenu()
         if (MainMenu* m = menuRef.Get())
             m->LoadScene("SampleSceneMainScreen");
     });
-    // The settings and terms popups open from here once they exist.
-    Button* settings = MakeIconButton("SettingsButton", root, Anchor::TopRight, Vector2(-40.0f, -40.0f), 130.0f,
+    Button* settings = MakeIconButton("SettingsButton", root, Anchor::TopRight, Vector2(-40.0f, -40.0f), 150.0f,
                                       "settings");
-    settings->interactable = false;
+    Ref<SettingPopup> popup = screens::BuildSettingsScreen(nullptr, 10);
+    settings->onClick.AddListener([popup] {
+        if (SettingPopup* p = popup.Get())
+            p->Open();
+    });
+    // Over everything until accepted, on a first start.
+    screens::BuildTermsScreen(20);
 }
 } // namespace
 

@@ -19,7 +19,7 @@ Outcome Play(int seed)
 {
     TempDir dir;
     std::string script = dir.path() + "/script.txt";
-    std::ofstream(script) << "5 tap StartButton\n12 tap RunButton\n150 swipe left\n200 swipe up\n260 swipe right\n"
+    std::ofstream(script) << "12 tap AcceptButton\n25 tap StartButton\n40 tap RunButton\n150 swipe left\n200 swipe up\n260 swipe right\n"
                              "300 swipe right\n340 swipe down\n420 swipe left\n";
     std::string dump = dir.path() + "/dump.json";
     GameRun run = RunGame("--headless --seed " + std::to_string(seed) + " --frames 3600 --stats --data-dir '" +

@@ -24,9 +24,10 @@ TEST(StartFlow, FirstTapOnPlayRecordsTheFirstStartAndOpensTheLoadout)
 {
     TempDir dir;
     std::string script = dir.path() + "/script.txt";
-    std::ofstream(script) << "5 tap StartButton\n";
+    // A fresh folder shows the terms first; a screen takes presses once it has shown for 0.3 s.
+    std::ofstream(script) << "12 tap AcceptButton\n25 tap StartButton\n";
     std::string dump = dir.path() + "/dump.json";
-    GameRun run = RunGame("--headless --scene start --frames 30 --data-dir '" + dir.path() + "' --script '" + script +
+    GameRun run = RunGame("--headless --scene start --frames 50 --data-dir '" + dir.path() + "' --script '" + script +
                           "' --dump '" + dump + "'");
     ASSERT_EQ(run.status, 0) << run.output;
 

@@ -2,6 +2,7 @@
 
 #include "content/screens/LeaderboardScreen.h"
 #include "content/screens/MissionScreen.h"
+#include "content/screens/SettingsScreen.h"
 #include "content/ui/UiKit.h"
 #include "game_flow/LoadoutState.h"
 #include "platform/core/GameObject.h"
@@ -12,6 +13,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "progress/Leaderboard.h"
 #include "progress/MissionUI.h"
+#include "settings/SettingPopup.h"
 
 namespace game
 {
@@ -172,7 +174,14 @@ void BuildCanvas(LoadoutState& state, bool tutorial)
         if (MissionUI* popup = s ? s->missionPopup.Get() : nullptr)
             popup->CallOpen();
     });
-    for (Button* round : {scores, missions})
+    Button* settings = MakeIconButton("SettingsButton", root, Anchor::TopRight, Vector2(-30.0f, -40.0f), 150.0f,
+                                      "settings", Palette::Sky);
+    Ref<SettingPopup> settingsPopup = screens::BuildSettingsScreen(&state, 30);
+    settings->onClick.AddListener([settingsPopup] {
+        if (SettingPopup* popup = settingsPopup.Get())
+            popup->Open();
+    });
+    for (Button* round : {scores, missions, settings})
     {
         round->GetComponent<Image>()->outlineColor = Palette::Ink;
         round->GetComponent<Image>()->outlineWidth = 6.0f;

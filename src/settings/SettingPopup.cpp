@@ -1,0 +1,86 @@
+#include "settings/SettingPopup.h"
+
+#include "game_flow/LoadoutState.h"
+#include "platform/core/GameObject.h"
+#include "progress/PlayerData.h"
+#include "settings/DataDeleteConfirmation.h"
+
+namespace game
+{
+
+using namespace platform;
+
+float SettingPopup::ToDecibels(float value)
+{
+    return (1.0f - value) * k_MinVolume;
+}
+
+float SettingPopup::ToSliderValue(float decibels)
+{
+    return 1.0f + decibels / -k_MinVolume;
+}
+
+void SettingPopup::Open()
+{
+    gameObject().SetActive(true);
+    UpdateUI();
+}
+
+void SettingPopup::Close()
+{
+    if (PlayerData* data = PlayerData::instance())
+        data->Save();
+    gameObject().SetActive(false);
+}
+
+void SettingPopup::DeleteData()
+{
+    if (DataDeleteConfirmation* popup = confirmationPopup.Get())
+        popup->Open(loadoutState.Get());
+}
+
+void SettingPopup::UpdateUI()
+{
+    if (mixer)
+    {
+        mixer->GetFloat(k_MasterVolumeFloatName, m_MasterVolume);
+        mixer->GetFloat(k_MusicVolumeFloatName, m_MusicVolume);
+        mixer->GetFloat(k_MasterSFXVolumeFloatName, m_MasterSFXVolume);
+    }
+    // With notification, as a move by the player would be.
+    if (Slider* slider = masterSlider.Get())
+        slider->SetValue(ToSliderValue(m_MasterVolume));
+    if (Slider* slider = musicSlider.Get())
+        slider->SetValue(ToSliderValue(m_MusicVolume));
+    if (Slider* slider = masterSFXSlider.Get())
+        slider->SetValue(ToSliderValue(m_MasterSFXVolume));
+}
+
+void SettingPopup::MasterVolumeChangeValue(float value)
+{
+    m_MasterVolume = ToDecibels(value);
+    if (mixer)
+        mixer->SetFloat(k_MasterVolumeFloatName, m_MasterVolume);
+    if (PlayerData* data = PlayerData::instance())
+        data->masterVolume = m_MasterVolume;
+}
+
+void SettingPopup::MusicVolumeChangeValue(float value)
+{
+    m_MusicVolume = ToDecibels(value);
+    if (mixer)
+        mixer->SetFloat(k_MusicVolumeFloatName, m_MusicVolume);
+    if (PlayerData* data = PlayerData::instance())
+        data->musicVolume = m_MusicVolume;
+}
+
+void SettingPopup::MasterSFXVolumeChangeValue(float value)
+{
+    m_MasterSFXVolume = ToDecibels(value);
+    if (mixer)
+        mixer->SetFloat(k_MasterSFXVolumeFloatName, m_MasterSFXVolume);
+    if (PlayerData* data = PlayerData::instance())
+        data->masterSFXVolume = m_MasterSFXVolume;
+}
+
+} // namespace game
