@@ -37,10 +37,11 @@ std::string ReadText(const std::string& path)
 GameRun PlayMode(const std::string& dir, int modeNext, int frames, const std::string& extra = "")
 {
     std::ofstream script(dir + "/script.txt");
-    script << "5 tap StartButton\n";
+    // A fresh folder shows the terms first.
+    script << "12 tap AcceptButton\n25 tap StartButton\n";
     for (int i = 0; i < modeNext; ++i)
-        script << 30 + 10 * i << " tap ModeNext\n";
-    script << "80 tap RunButton\n";
+        script << 50 + 10 * i << " tap ModeNext\n";
+    script << "100 tap RunButton\n";
     script.close();
     return RunGame("--headless --frames " + std::to_string(frames) + " --stats --scene start --data-dir '" + dir +
                    "' --script '" + dir + "/script.txt' --dump '" + dir + "/dump.json' " + extra);
