@@ -9,7 +9,7 @@ packages=(
     fonts-dejavu-core
 )
 if [ "${1:-}" = "--test" ]; then
-    packages+=(xvfb xauth libgl1-mesa-dri clang libclang-rt-14-dev)
+    packages+=(xvfb xauth libgl1-mesa-dri clang-19 libclang-rt-19-dev)
 fi
 
 missing=()

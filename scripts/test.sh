@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite: the default preset, then AddressSanitizer + UBSan, then a short fuzz run.
+# Builds and runs the whole test suite: the default preset, then AddressSanitizer + UBSan, then each fuzz
+# target for a short bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,11 +20,14 @@ if [ -d fuzz ] && ls fuzz/*.cpp >/dev/null 2>&1; then
     echo "== fuzz"
     cmake --preset fuzz >/dev/null
     cmake --build --preset fuzz -j "$jobs"
+    # Each target a short bounded time from its seeds (FUZZ_SECONDS each); an input that runs past 10 s
+    # is a hang and fails the step like a crash.
     for target in fuzz/*.cpp; do
         name=$(basename "$target" .cpp)
         corpus="build/fuzz/corpus-$name"
         mkdir -p "$corpus"
         [ -d "fuzz/seeds/$name" ] && cp -n "fuzz/seeds/$name"/* "$corpus"/ 2>/dev/null || true
-        "build/fuzz/$name" -max_total_time="${FUZZ_SECONDS:-30}" -print_final_stats=1 "$corpus"
+        "build/fuzz/$name" -max_total_time="${FUZZ_SECONDS:-40}" -timeout=10 -rss_limit_mb=2048 \
+            -print_final_stats=1 -artifact_prefix="build/fuzz/$name-" "$corpus"
     done
 fi

@@ -52,11 +52,18 @@ TEST(RenderTestSmoke, ShowcaseShowsSkyTrackAndWidgetsInTheirColours)
         GTEST_SKIP() << "xvfb-run is not installed (scripts/test.sh installs it)";
     TempDir dir;
     std::string png = dir.path() + "/render-test.png";
+    // The window's system libraries (the GL driver, D-Bus) keep memory until exit; that is not the game's,
+    // and the suppressions name them. Leak detection stays on for everything else.
+    std::string prefix = "SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true LSAN_OPTIONS=suppressions='" +
+                         std::string(FISHBONE_SOURCE_DIR) + "/tests/app/window-leaks.supp' "
+                         "xvfb-run -a -s '-screen 0 1080x1920x24'";
+#ifdef FISHBONE_GL_DRIVER
+    if (*FISHBONE_GL_DRIVER)
+        prefix += std::string(" env LD_PRELOAD='") + FISHBONE_ASAN_RUNTIME + " " + FISHBONE_GL_DRIVER + "'";
+#endif
     GameRun run = RunGame("--scene render-test --frames 90 --stats --uncapped --data-dir '" + dir.path() + "' --screenshot '" + png +
                               "'",
-                          // The window's system libraries (Mesa, D-Bus) keep memory until exit; that is not the game's.
-                          "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true "
-                          "xvfb-run -a -s '-screen 0 1080x1920x24'");
+                          prefix);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_GT(StatValue(run.output, "work_fps"), 0.0) << run.output;
     EXPECT_GT(StatValue(run.output, "draw_calls"), 0.0) << run.output;
