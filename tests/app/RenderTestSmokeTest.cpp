@@ -42,6 +42,21 @@ bool Near(Pixel p, int hex, int tolerance)
     return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
 }
 
+// The command in front of the binary for a run in a window under a virtual display. The window's system
+// libraries (the GL driver, D-Bus) keep memory until exit; that is not the game's, and the suppressions
+// name them. Leak detection stays on for everything else.
+std::string UnderXvfb(const std::string& environment)
+{
+    std::string prefix = environment + " MESA_SHADER_CACHE_DISABLE=true LSAN_OPTIONS=suppressions='" +
+                         std::string(FISHBONE_SOURCE_DIR) + "/tests/app/window-leaks.supp' " +
+                         "xvfb-run -a -s '-screen 0 1080x1920x24'";
+#ifdef FISHBONE_GL_DRIVER
+    if (*FISHBONE_GL_DRIVER)
+        prefix += std::string(" env LD_PRELOAD='") + FISHBONE_ASAN_RUNTIME + " " + FISHBONE_GL_DRIVER + "'";
+#endif
+    return prefix;
+}
+
 std::string Describe(Pixel p) { return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b); }
 } // namespace
 
@@ -52,18 +67,9 @@ TEST(RenderTestSmoke, ShowcaseShowsSkyTrackAndWidgetsInTheirColours)
         GTEST_SKIP() << "xvfb-run is not installed (scripts/test.sh installs it)";
     TempDir dir;
     std::string png = dir.path() + "/render-test.png";
-    // The window's system libraries (the GL driver, D-Bus) keep memory until exit; that is not the game's,
-    // and the suppressions name them. Leak detection stays on for everything else.
-    std::string prefix = "SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true LSAN_OPTIONS=suppressions='" +
-                         std::string(FISHBONE_SOURCE_DIR) + "/tests/app/window-leaks.supp' "
-                         "xvfb-run -a -s '-screen 0 1080x1920x24'";
-#ifdef FISHBONE_GL_DRIVER
-    if (*FISHBONE_GL_DRIVER)
-        prefix += std::string(" env LD_PRELOAD='") + FISHBONE_ASAN_RUNTIME + " " + FISHBONE_GL_DRIVER + "'";
-#endif
     GameRun run = RunGame("--scene render-test --frames 90 --stats --uncapped --data-dir '" + dir.path() + "' --screenshot '" + png +
                               "'",
-                          prefix);
+                          UnderXvfb("SDL_AUDIODRIVER=dummy"));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_GT(StatValue(run.output, "work_fps"), 0.0) << run.output;
     EXPECT_GT(StatValue(run.output, "draw_calls"), 0.0) << run.output;
@@ -106,8 +112,7 @@ TEST(RenderTestSmoke, TheWindowTakesTheAskedSizeAndNoSoundCardIsQuiet)
     TempDir dir;
     std::string png = dir.path() + "/tall.png";
     GameRun run = RunGame("--size 720x1600 --frames 20 --stats --data-dir '" + dir.path() + "' --screenshot '" + png + "'",
-                          "env -u SDL_AUDIODRIVER ASAN_OPTIONS=detect_leaks=0 MESA_SHADER_CACHE_DISABLE=true "
-                          "xvfb-run -a -s '-screen 0 1080x1920x24'");
+                          UnderXvfb("env -u SDL_AUDIODRIVER"));
     ASSERT_EQ(run.status, 0) << run.output;
     Png image(png);
     ASSERT_TRUE(image.loaded());
