@@ -142,20 +142,22 @@ void BuildRunScreen(GameState& state, CharacterInputController& controller)
     };
     state.coinText = counter("CoinText", Anchor::TopLeft, Vector2(30.0f, -40.0f), 330.0f, "fishbone", Palette::Gold);
     state.premiumText = counter("PremiumText", Anchor::TopLeft, Vector2(30.0f, -155.0f), 250.0f, "gem", Color::White());
-    state.scoreText = counter("ScoreText", Anchor::Top, Vector2(0.0f, -40.0f), 360.0f, "", Color::White());
+    // The right-hand column stops short of the pause button and leaves the left one room on a tall
+    // phone, whose canvas is only about 860 units wide.
+    state.scoreText = counter("ScoreText", Anchor::TopRight, Vector2(-175.0f, -40.0f), 300.0f, "", Color::White());
     // Under the score, each on a pill of its own: the sky behind them is pale.
     auto pill = [&](const char* name, Vector2 offset, float width) {
-        RectTransform* panel = Place(name, hud, Anchor::Top, offset, Vector2(width, 84.0f));
+        RectTransform* panel = Place(name, hud, Anchor::TopRight, offset, Vector2(width, 84.0f));
         Panel(*panel, Palette::Hud, 42.0f, false);
         return panel;
     };
-    state.multiplierText = Label(*Fill("MultiplierText", pill("MultiplierPill", Vector2(-105.0f, -152.0f), 190.0f)->transform()),
+    state.multiplierText = Label(*Fill("MultiplierText", pill("MultiplierPill", Vector2(-400.0f, -152.0f), 170.0f)->transform()),
                                  "x 1", 54.0f, Palette::Gold, true);
-    state.distanceText = Label(*Fill("DistanceText", pill("DistancePill", Vector2(125.0f, -152.0f), 230.0f)->transform()),
+    state.distanceText = Label(*Fill("DistanceText", pill("DistancePill", Vector2(-175.0f, -152.0f), 210.0f)->transform()),
                                "0m", 48.0f, Color::White(), true);
 
-    state.modeText = Outline(Label(*Place("ModeText", hud, Anchor::Top, Vector2(0.0f, -262.0f), Vector2(440.0f, 64.0f)), "",
-                                   42.0f, Palette::Gold, true));
+    state.modeText = Outline(Label(*Place("ModeText", hud, Anchor::TopRight, Vector2(-30.0f, -262.0f), Vector2(400.0f, 64.0f)),
+                                   "", 42.0f, Palette::Gold, true, TextAnchor::MIDDLE_RIGHT));
     state.modeText->gameObject().SetActive(false);
 
     RectTransform* lives = Place("LifeRectTransform", hud, Anchor::TopLeft, Vector2(30.0f, -270.0f), Vector2(300.0f, 90.0f));
@@ -205,9 +207,9 @@ void BuildRunScreen(GameState& state, CharacterInputController& controller)
     RectTransform* menu = Fill("PauseMenu", root);
     Panel(*menu, Palette::Shade, 0.0f, false);
     state.pauseMenu = menu;
-    RectTransform* card = Place("Card", menu->transform(), Anchor::Center, Vector2(0.0f), Vector2(860.0f, 620.0f));
+    RectTransform* card = Place("Card", menu->transform(), Anchor::Center, Vector2(0.0f), Vector2(780.0f, 620.0f));
     Panel(*card, Palette::Paper, 48.0f);
-    Label(*Place("Title", card->transform(), Anchor::Top, Vector2(0.0f, -50.0f), Vector2(760.0f, 140.0f)), "Paused", 96.0f,
+    Label(*Place("Title", card->transform(), Anchor::Top, Vector2(0.0f, -50.0f), Vector2(700.0f, 140.0f)), "Paused", 96.0f,
           Palette::Ink, true);
     Button* resume = MakeButton("Resume", card->transform(), Anchor::Bottom, Vector2(0.0f, 230.0f),
                                 Vector2(600.0f, 150.0f), "Resume", Palette::Go, "play");
@@ -216,7 +218,7 @@ void BuildRunScreen(GameState& state, CharacterInputController& controller)
     auto* back = canvas->gameObject().AddComponent<KeyShortcut>();
     back->key = "Escape";
     back->button = resume;
-    MakeButton("QuitToLoadout", card->transform(), Anchor::Bottom, Vector2(0.0f, 50.0f), Vector2(600.0f, 140.0f), "Quit run",
+    MakeButton("QuitToLoadout", card->transform(), Anchor::Bottom, Vector2(0.0f, 50.0f), Vector2(600.0f, 150.0f), "Quit run",
                Palette::Warm, "close")
         ->onClick.AddListener(call(&GameState::QuitToLoadout));
     menu->gameObject().SetActive(false);
@@ -224,11 +226,11 @@ void BuildRunScreen(GameState& state, CharacterInputController& controller)
     RectTransform* popup = Fill("GameOverPopup", root);
     Panel(*popup, Palette::Shade, 0.0f, false);
     state.gameOverPopup = &popup->gameObject();
-    RectTransform* offer = Place("Card", popup->transform(), Anchor::Center, Vector2(0.0f), Vector2(900.0f, 900.0f));
+    RectTransform* offer = Place("Card", popup->transform(), Anchor::Center, Vector2(0.0f), Vector2(800.0f, 900.0f));
     Panel(*offer, Palette::Paper, 48.0f);
-    Label(*Place("Title", offer->transform(), Anchor::Top, Vector2(0.0f, -50.0f), Vector2(820.0f, 140.0f)),
-          "Second chance?", 90.0f, Palette::Ink, true);
-    Label(*Place("Offer", offer->transform(), Anchor::Top, Vector2(0.0f, -200.0f), Vector2(800.0f, 110.0f)),
+    Label(*Place("Title", offer->transform(), Anchor::Top, Vector2(0.0f, -50.0f), Vector2(740.0f, 140.0f)),
+          "Second chance?", 84.0f, Palette::Ink, true);
+    Label(*Place("Offer", offer->transform(), Anchor::Top, Vector2(0.0f, -200.0f), Vector2(740.0f, 110.0f)),
           "Keep running with one life", 50.0f, Palette::Muted);
     RectTransform* owned = Place("Owned", offer->transform(), Anchor::Top, Vector2(0.0f, -320.0f), Vector2(400.0f, 100.0f));
     Icon(*Place("Gem", owned->transform(), Vector2(0.0f, 0.5f), Vector2(0.0f), Vector2(90.0f)), "gem")

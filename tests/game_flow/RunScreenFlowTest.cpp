@@ -14,7 +14,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/StaticReset.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Selectable.h"
 #include "progress/PlayerData.h"
 #include "support/TempDir.h"
 #include "track/TrackManager.h"
@@ -255,6 +257,70 @@ TEST_F(RunScreenFlow, APowerupShowsItsOwnBadgeHumsAndSparklesAboveTheRunner)
     EXPECT_TRUE(hum->isPlaying()) << "the hum lasts as long as the power-up";
     EXPECT_EQ(hum->clip, doubler->activatedSound);
     EXPECT_EQ(Log::Count(LogLevel::ERROR), 0);
+}
+
+// The counters, the pause menu and the second-chance offer at a phone's, a tall phone's and a tablet's
+// size: on screen, clear of each other, and buttons at least 72 pixels at 540x960.
+TEST_F(RunScreenFlow, TheRunScreenFitsPhonesTallPhonesAndTablets)
+{
+    StartRun();
+    Canvas& canvas = *GameObject::Find("RunCanvas")->GetComponent<Canvas>();
+    UiTree& tree = EventSystem::Get().tree();
+    auto inside = [&](const Rect& r) {
+        Rect c = canvas.rect();
+        return r.min.x >= c.min.x - 0.5f && r.min.y >= c.min.y - 0.5f && r.max.x <= c.max.x + 0.5f &&
+               r.max.y <= c.max.y + 0.5f;
+    };
+    auto overlap = [](const Rect& a, const Rect& b) {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    };
+    for (auto [width, height] : {std::pair{540, 960}, std::pair{720, 1600}, std::pair{768, 1024}})
+    {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Input::SetScreenSize(width, height);
+        // The counters: each piece straight under the HUD, and the pause button.
+        tree.Build();
+        std::vector<std::pair<std::string, Rect>> pieces;
+        for (const UiTree::Node& node : tree.nodes())
+        {
+            RectTransform* rt = node.rectTransform.Get();
+            if (!rt || !rt->gameObject().activeInHierarchy() || !rt->transform().parent())
+                continue;
+            const std::string parent(rt->transform().parent()->gameObject().name);
+            const std::string name(rt->gameObject().name);
+            if (parent != "WholeUI" && name != "PauseButton")
+                continue;
+            if (name == "CountdownText" || name == "PowerupZone" || name == "UseInventory")
+                continue; // over the track, below the counters
+            EXPECT_TRUE(inside(node.rect)) << name << " is cut off";
+            for (const auto& [other, rect] : pieces)
+                EXPECT_FALSE(overlap(node.rect, rect)) << name << " overlaps " << other;
+            pieces.emplace_back(name, node.rect);
+        }
+        EXPECT_GE(pieces.size(), 7u);
+
+        // The two cards, each shown alone.
+        for (const char* card : {"PauseMenu", "GameOverPopup"})
+        {
+            GameObject* shown = std::string(card) == "PauseMenu" ? &state().pauseMenu->gameObject()
+                                                                  : state().gameOverPopup.Get();
+            shown->SetActive(true);
+            tree.Build();
+            for (const UiTree::Node& node : tree.nodes())
+            {
+                RectTransform* rt = node.rectTransform.Get();
+                if (!rt || !rt->gameObject().activeInHierarchy() || !rt->transform().IsChildOf(shown->transform()))
+                    continue;
+                EXPECT_TRUE(inside(node.rect)) << rt->gameObject().name << " of " << card << " is cut off";
+                if (rt->GetComponent<Selectable>() && width == 540)
+                {
+                    EXPECT_GE(std::min(node.rect.width(), node.rect.height()) * tree.ScaleOf(node.canvas), 72.0f)
+                        << rt->gameObject().name;
+                }
+            }
+            shown->SetActive(false);
+        }
+    }
 }
 
 } // namespace
