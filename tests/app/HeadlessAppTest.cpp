@@ -114,7 +114,7 @@ TEST(HeadlessApp, RunsAFixedNumberOfFramesAndPrintsTheFigures)
 TEST(HeadlessApp, BadOptionsGiveUsageAndStatusTwo)
 {
     for (const char* arguments : {"--frames", "--frames -3", "--seed x", "--bogus", "--seconds nan",
-                                  "--data-dir --frames 3", "--script --bot", "--window 720", "--window 10x10",
+                                  "--frames 1 --data-dir --stats", "--frames 1 --script --stats", "--window 720", "--window 10x10",
                                   "--window 720x1600x2", "--size 0x960", "--size wide"})
     {
         GameRun run = RunGame(std::string("--headless ") + arguments);
@@ -131,7 +131,8 @@ TEST(HeadlessApp, AScriptWithErrorsIsRefusedBeforeTheFirstFrame)
                              "11 slider MusicSlider 1.5\n11 slider MusicSlider\n";
     // Without the refusal this would run until killed.
     GameRun run = RunGame("--headless --scene engine-test --stats --data-dir '" + dir.path() + "' --script '" +
-                          script + "'");
+                              script + "'",
+                          "timeout 60");
     EXPECT_EQ(run.status, 3) << run.output;
     for (const char* line : {"Script line 3", "Script line 4", "Script line 5", "Script line 6",
                              "Script line 7: a slider move is a widget name and a value from 0 to 1",
