@@ -57,6 +57,8 @@ void ShopUI::Open(ShopList* list)
     m_OpenList = list;
 }
 
+ShopList* ShopUI::openList() const { return m_OpenList.Get(); }
+
 void ShopUI::OpenItemList() { Open(itemList.Get()); }
 void ShopUI::OpenCharacterList() { Open(characterList.Get()); }
 void ShopUI::OpenThemeList() { Open(themeList.Get()); }

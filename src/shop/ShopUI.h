@@ -46,7 +46,7 @@ public:
     // The amounts above name a cheat this game never grants.
     void CheatCoin() {}
 
-    ShopList* openList() const { return m_OpenList.Get(); }
+    ShopList* openList() const;
 
 private:
     void Open(ShopList* list);
