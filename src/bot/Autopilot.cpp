@@ -72,6 +72,8 @@ bool Autopilot::Tap(const char* name)
 
 void Autopilot::Update()
 {
+    if (m_Race.Drive([this](const char* name) { return Tap(name); }))
+        return;
     TrackManager* track = TrackManager::instance();
     CharacterInputController* runner = track ? track->characterController.Get() : nullptr;
     if (track && runner && track->gameObject().activeInHierarchy() && track->isMoving() && runner->isRunning())

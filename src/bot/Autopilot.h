@@ -1,4 +1,5 @@
 #pragma once
+#include "bot/RacePilot.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 
@@ -18,7 +19,8 @@ class CharacterInputController;
 class TrackManager;
 
 // Plays the game as a player would: reads the track ahead (lanes, obstacle shapes, distances), swipes
-// through the real input path, and taps the screens' buttons between runs.
+// through the real input path, and taps the screens' buttons between runs; in the red-light race it
+// hands over to the race pilot.
 class Autopilot : public platform::Behaviour
 {
 public:
@@ -59,6 +61,7 @@ private:
     void DriveRun(TrackManager& track, CharacterInputController& runner);
     bool Tap(const char* name);
 
+    RacePilot m_Race;
     std::vector<Threat> m_Threats;
     std::vector<platform::BoxCollider*> m_Boxes;
     float m_NextTap = 0.0f;

@@ -7,6 +7,7 @@
 #include "content/StartScene.h"
 #include "content/screens/LoadoutScreen.h"
 #include "content/screens/ShopScreen.h"
+#include "content/race/RaceContent.h"
 #include "content/characters/CharacterContent.h"
 #include "content/screens/TutorialCards.h"
 #include "content/music/GameMusic.h"
@@ -53,6 +54,7 @@ void RegisterContent(const platform::Options& options)
     RegisterLoadoutScreen();
     RegisterShopScreen();
     RegisterRunnerScene();
+    RegisterRaceContent();
     platform::Stats::AddProvider(RunStatistics::Report);
     if (options.bot)
     {

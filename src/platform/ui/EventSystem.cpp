@@ -110,6 +110,16 @@ Rect PressTarget(const UiTree::Node& node)
 
 bool EventSystem::TapWidget(const std::string& path) { return Get().Press(path, false); }
 
+bool EventSystem::WidgetCentre(const std::string& path, Vector2& pixel)
+{
+    EventSystem& events = Get();
+    const UiTree::Node* node = events.FindWidget(path, false);
+    if (!node)
+        return false;
+    pixel = PressTarget(*node).center() * events.m_Tree.ScaleOf(node->canvas);
+    return true;
+}
+
 bool EventSystem::Press(const std::string& path, bool logAmbiguous)
 {
     const UiTree::Node* node = FindWidget(path, logAmbiguous);

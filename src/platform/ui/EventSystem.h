@@ -42,6 +42,8 @@ public:
     // inside its guard is pressed as soon as the guard ends, as a person waits to see a new screen
     // before tapping it.
     static bool TapWidget(const std::string& path);
+    // The middle of the visible part of the active widget at that path, in pixels.
+    static bool WidgetCentre(const std::string& path, Vector2& pixel);
     // The one widget the name or path picks out is shown, past its guard, interactable and not
     // covered, so that a press on its middle would reach it now.
     static bool IsWidgetReady(const std::string& path);
