@@ -39,7 +39,10 @@ bool RacePilot::Drive(const std::function<bool(const char*)>& tap)
     Robot* robot = FindActive<Robot>();
     if (player && robot)
     {
-        Push(player->canMove && !player->IsInvulnerable() && WantsToRun(*robot));
+        // A stick just shown takes no presses yet; the finger waits for it, as a player's would.
+        const OnScreenJoystick* stick = player->joystick_reff.Get();
+        bool ready = stick && EventSystem::Get().AcceptsPresses(*stick);
+        Push(ready && player->canMove && !player->IsInvulnerable() && WantsToRun(*robot));
         return true;
     }
     Push(false);
