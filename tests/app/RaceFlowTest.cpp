@@ -76,7 +76,7 @@ TEST(RaceFlow, TheAutopilotWinsTheRace)
     for (int seed = 1; seed <= 5; ++seed)
     {
         TempDir dir;
-        RaceRun race = PlayRace(dir, "--bot --seed " + std::to_string(seed) + " --scene SampleSceneMainScreen --seconds 47");
+        RaceRun race = PlayRace(dir, "--bot --seed " + std::to_string(seed) + " --scene SampleSceneMainScreen --seconds 45");
         ASSERT_EQ(race.run.status, 0) << race.run.output;
         EXPECT_NE(race.run.output.find("Player has won!"), std::string::npos) << "seed " << seed << race.run.output;
         EXPECT_EQ(race.run.output.find("Player has died!"), std::string::npos) << "seed " << seed;

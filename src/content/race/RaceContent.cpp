@@ -112,7 +112,8 @@ void BuildRace()
     camera->AddComponent<RaceCamera>()->target = &player->transform();
 }
 
-// The title's and the results' backdrop: the robot turning slowly on a lawn, runners around it.
+// The title's and the results' backdrop: a lawn under the sky; on the title the robot turns slowly on
+// it with runners around.
 void BuildStage(bool crowd, float distance)
 {
     BuildRaceSky();
@@ -125,11 +126,11 @@ void BuildStage(bool crowd, float distance)
         {MeshBuilder::Cylinder(6.0f, 0.2f, 32, Color::Hex(0xE9D5A1)), MeshBuilder::Trs({0.0f, 0.0f, 0.0f})},
     }));
     lawnRenderer->material = material;
-    GameObject* robot = WatcherRobot::Build("Robot");
-    robot->transform().localRotation = Euler(0.0f, 160.0f, 0.0f);
-    robot->AddComponent<Rotationcubeme>()->rotatiospeed = 12.0f;
     if (crowd)
     {
+        GameObject* robot = WatcherRobot::Build("Robot");
+        robot->transform().localRotation = Euler(0.0f, 160.0f, 0.0f);
+        robot->AddComponent<Rotationcubeme>()->rotatiospeed = 12.0f;
         const Vector3 spots[] = {{-3.2f, 0.0f, -2.0f}, {3.2f, 0.0f, -2.0f}, {-1.6f, 0.0f, -3.4f}, {1.6f, 0.0f, -3.4f}};
         for (int i = 0; i < 4; ++i)
         {

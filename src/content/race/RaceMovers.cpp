@@ -64,7 +64,7 @@ void RaceMovers::RegisterEffects()
             particles->material = paper;
             particles->emitter = ParticleEmitter({}, seed++);
             ParticleSettings& s = particles->emitter.settings;
-            s.rate = 180.0f;
+            s.rate = 110.0f;
             s.lifetimeMin = 1.0f;
             s.lifetimeMax = 1.6f;
             s.speedMin = 2.5f;
@@ -72,12 +72,12 @@ void RaceMovers::RegisterEffects()
             s.spreadDegrees = 70.0f;
             s.gravity = Vector3(0.0f, -5.0f, 0.0f);
             s.drag = 1.6f;
-            s.startSize = 0.14f;
-            s.endSize = 0.1f;
+            s.startSize = 0.11f;
+            s.endSize = 0.08f;
             s.startColor = color;
             s.endColor = color.WithAlpha(0.0f);
             s.spinMax = 9.0f;
-            s.maxParticles = 40;
+            s.maxParticles = 24;
         }
         auto* pop = root->AddComponent<AudioSource>();
         pop->clip = RaceSounds::Get().pop;

@@ -19,11 +19,12 @@ StaticReset s_Reset([] { s_Sounds.reset(); });
 // A music-box tine: a bright strike that rings away, with a quiet octave above.
 void Tine(std::vector<float>& out, float note, float at, float ring, float volume)
 {
-    Synth::MixTone(out, Tone{Waveform::SINE, Synth::MidiToFrequency(note), 0.0f, 0.5f, 0.02f,
-                             {0.002f, ring, 0.0f, 0.08f}, volume, 0.0f, 0.0f, 1},
+    // Held for the ring: the level falls to nothing over it.
+    Synth::MixTone(out, Tone{Waveform::SINE, Synth::MidiToFrequency(note), 0.0f, 0.5f, ring,
+                             {0.002f, ring, 0.0f, 0.04f}, volume, 0.0f, 0.0f, 1},
                    at);
-    Synth::MixTone(out, Tone{Waveform::TRIANGLE, Synth::MidiToFrequency(note + 12.0f), 0.0f, 0.5f, 0.01f,
-                             {0.001f, ring * 0.4f, 0.0f, 0.05f}, volume * 0.35f, 0.0f, 0.0f, 1},
+    Synth::MixTone(out, Tone{Waveform::TRIANGLE, Synth::MidiToFrequency(note + 12.0f), 0.0f, 0.5f, ring * 0.4f,
+                             {0.001f, ring * 0.4f, 0.0f, 0.03f}, volume * 0.35f, 0.0f, 0.0f, 1},
                    at);
 }
 

@@ -187,25 +187,32 @@ void AdsSystem::BuildBanner(const BannerView& banner)
     m_BannerView = root;
     bool top = banner.position() == AdPosition::TOP;
     float height = static_cast<float>(banner.size().height) * k_UnitsPerDp;
-    float width = static_cast<float>(banner.size().width) * k_UnitsPerDp;
-    // The strip spans the screen's width so nothing of the scene peeks out beside the ad.
+    // The standard width is wider than a narrow phone's canvas: the card fills the strip instead, and its
+    // words sit between the icon on the left and the button on the right.
     RectTransform* strip = NewRect("AdStrip", &root->transform());
     strip->SetAnchors(Vector2(0.0f, top ? 1.0f : 0.0f), Vector2(1.0f, top ? 1.0f : 0.0f));
     strip->pivot = Vector2(0.5f, top ? 1.0f : 0.0f);
     strip->sizeDelta = Vector2(0.0f, height);
     Fill(*strip, ad.background);
-    RectTransform* card = At("AdBannerCard", strip->transform(), Vector2(0.5f, 0.5f), Vector2(0.0f), Vector2(width, height));
+    RectTransform* card = NewRect("AdBannerCard", &strip->transform());
+    card->Stretch();
     Fill(*card, ad.background);
     auto* button = card->gameObject().AddComponent<Button>();
     button->onClick.AddListener([] { AdsSystem::Get().TapAd(false); });
-    RectTransform* title = At("Label", card->transform(), Vector2(0.0f, 0.5f), Vector2(height * 1.1f, 18.0f),
-                              Vector2(width * 0.55f, height * 0.5f));
-    title->pivot = Vector2(0.0f, 0.5f);
-    Words(*title, ad.title, height * 0.34f, ad.accent, true)->alignment = TextAnchor::MIDDLE_LEFT;
-    RectTransform* tagline = At("AdTagline", card->transform(), Vector2(0.0f, 0.5f), Vector2(height * 1.1f, -30.0f),
-                                Vector2(width * 0.6f, height * 0.4f));
-    tagline->pivot = Vector2(0.0f, 0.5f);
-    Words(*tagline, ad.tagline, height * 0.2f, ad.text, false)->alignment = TextAnchor::MIDDLE_LEFT;
+    const float left = height * 1.1f;
+    const float actionWidth = height * 1.6f;
+    const float right = actionWidth + height * 0.35f;
+    auto between = [&](const char* name, float y, float h) {
+        RectTransform* rect = NewRect(name, &card->transform());
+        rect->SetAnchors(Vector2(0.0f, 0.5f), Vector2(1.0f, 0.5f));
+        rect->anchoredPosition = Vector2((left - right) * 0.5f, y);
+        rect->sizeDelta = Vector2(-(left + right), h);
+        return rect;
+    };
+    Words(*between("Label", height * 0.17f, height * 0.45f), ad.title, height * 0.32f, ad.accent, true)->alignment =
+        TextAnchor::MIDDLE_LEFT;
+    Words(*between("AdTagline", -height * 0.2f, height * 0.42f), ad.tagline, height * 0.17f, ad.text, false)->alignment =
+        TextAnchor::MIDDLE_LEFT;
     if (!ad.sprite.empty())
     {
         RectTransform* icon = At("AdIcon", card->transform(), Vector2(0.0f, 0.5f), Vector2(height * 0.15f, 0.0f),
@@ -216,11 +223,11 @@ void AdsSystem::BuildBanner(const BannerView& banner)
         image->raycastTarget = false;
     }
     RectTransform* action = At("AdAction", card->transform(), Vector2(1.0f, 0.5f), Vector2(-height * 0.2f, 0.0f),
-                               Vector2(width * 0.22f, height * 0.56f));
+                               Vector2(actionWidth, height * 0.56f));
     Fill(*action, ad.accent, height * 0.28f)->raycastTarget = false;
     RectTransform* actionText = NewRect("AdActionText", &action->transform());
     actionText->Stretch();
-    Words(*actionText, ad.callToAction, height * 0.24f, ad.background, true);
+    Words(*actionText, ad.callToAction, height * 0.22f, ad.background, true);
     RectTransform* badge = At("AdBadge", card->transform(), Vector2(0.0f, 1.0f), Vector2(6.0f, -6.0f), Vector2(54.0f, 34.0f));
     Fill(*badge, ad.accent, 8.0f)->raycastTarget = false;
     RectTransform* badgeText = NewRect("AdBadgeText", &badge->transform());
@@ -251,7 +258,7 @@ void AdsSystem::BuildInterstitial()
     backdrop->Stretch();
     Fill(*backdrop, ad.background);
     RectTransform* glow = At("AdGlow", backdrop->transform(), Vector2(0.5f, 0.5f), Vector2(0.0f, 260.0f), Vector2(760.0f));
-    Fill(*glow, ad.accent.WithAlpha(0.18f), 380.0f)->raycastTarget = false;
+    Fill(*glow, ad.text.WithAlpha(0.12f), 380.0f)->raycastTarget = false;
     if (!ad.sprite.empty())
     {
         RectTransform* icon = At("AdIcon", backdrop->transform(), Vector2(0.5f, 0.5f), Vector2(0.0f, 260.0f), Vector2(520.0f));

@@ -59,7 +59,10 @@ public:
             EventSystem::Get().Paint(painter);
         };
 
-        AudioSystem::Get().deviceQueue = &m_AudioQueue;
+        // A capture run keeps its sound in step with its fixed frames, as headless does, so whatever
+        // follows a clip (the race's counts) happens at the same frame whatever the machine's speed.
+        if (options.screenshotFile.empty())
+            AudioSystem::Get().deviceQueue = &m_AudioQueue;
         m_Audio.Open([this](float* out, int frames) { m_AudioQueue.Read(out, frames * 2); });
 
         Application::SetUrlOpener([](const std::string& url) {
