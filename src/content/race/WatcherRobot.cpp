@@ -27,29 +27,30 @@ const Color k_Cheek = Color::Hex(0xFF8FA3);
 const Color k_Green = Color::Hex(0x3DFF6E);
 const Color k_Red = Color::Hex(0xFF3B3B);
 
-std::shared_ptr<const Material> Lit()
+// Shared by every robot made while one is alive, so their parts batch together.
+std::shared_ptr<const Material> SharedMaterial(std::weak_ptr<const Material>& cache, const char* name, bool lit)
 {
-    static std::weak_ptr<const Material> s_Cache;
-    if (auto m = s_Cache.lock())
+    if (auto m = cache.lock())
         return m;
     auto m = std::make_shared<Material>();
-    m->name = "robot";
+    m->name = name;
+    m->lit = lit;
     m->bend = false;
-    s_Cache = m;
+    cache = m;
     return m;
 }
 
+std::shared_ptr<const Material> Lit()
+{
+    static std::weak_ptr<const Material> s_Cache;
+    return SharedMaterial(s_Cache, "robot", true);
+}
+
+// The lights and eyes glow: unlit.
 std::shared_ptr<const Material> Glow()
 {
     static std::weak_ptr<const Material> s_Cache;
-    if (auto m = s_Cache.lock())
-        return m;
-    auto m = std::make_shared<Material>();
-    m->name = "robot-lights";
-    m->lit = false;
-    m->bend = false;
-    s_Cache = m;
-    return m;
+    return SharedMaterial(s_Cache, "robot-lights", false);
 }
 
 GameObject* Part(const char* name, Transform& parent, Mesh mesh, std::shared_ptr<const Material> material,
