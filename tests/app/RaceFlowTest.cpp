@@ -46,7 +46,7 @@ RaceRun PlayRace(const TempDir& dir, const std::string& arguments, const std::st
 TEST(RaceFlow, HoldingTheStickForwardLosesAtTheFirstInspection)
 {
     TempDir dir;
-    RaceRun race = PlayRace(dir, "--frames 240", "15 tap RaceButton\n40 tap PlayRaceButton\n60 stick 0 1\n");
+    RaceRun race = PlayRace(dir, "--frames 240", "12 tap AcceptButton\n30 tap RaceButton\n55 tap PlayRaceButton\n75 stick 0 1\n");
     ASSERT_EQ(race.run.status, 0) << race.run.output;
     EXPECT_EQ(race.scenes, "\"losemenu\"") << race.run.output;
     size_t died = race.run.output.find("Player has died!");
@@ -54,7 +54,7 @@ TEST(RaceFlow, HoldingTheStickForwardLosesAtTheFirstInspection)
     ASSERT_NE(died, std::string::npos) << race.run.output;
     ASSERT_NE(opened, std::string::npos) << race.run.output;
     EXPECT_LT(died, opened);
-    EXPECT_NE(race.dump.find("\"name\": \"AdCloseButton\""), std::string::npos); // the ad covers the result
+    EXPECT_NE(race.dump.find("\"name\": \"AdInterstitial\""), std::string::npos); // the ad covers the result
     EXPECT_EQ(race.run.output.find("[error]"), std::string::npos) << race.run.output;
 }
 

@@ -9,6 +9,7 @@
 #include "content/race/RaceSounds.h"
 #include "content/race/RaceTuning.h"
 #include "content/race/WatcherRobot.h"
+#include "content/music/MusicPlayerContent.h"
 #include "content/screens/RaceHudScreen.h"
 #include "content/screens/RaceResultScreen.h"
 #include "content/screens/RaceTitleScreen.h"
@@ -70,6 +71,7 @@ Robot* MakeRobot()
     auto* jingle = model->AddComponent<AudioSource>();
     jingle->clip = RaceSounds::Get().jingle;
     jingle->playOnAwake = true; // the race opens with a count
+    RouteTo(*model, "SFX");
     auto* robot = model->AddComponent<Robot>();
     robot->jingleSource = jingle;
     robot->startInspectionTime = k_InspectionSeconds;
@@ -78,6 +80,9 @@ Robot* MakeRobot()
 
 void BuildRace()
 {
+    // The mixer comes with the music player (kept from the title when there is one): first, so that
+    // the jingle finds its group.
+    BuildMusicPlayer();
     BuildRaceField();
     AddAds(false, true);
     GameObject::Create("UIManager")->AddComponent<UIManager>();
@@ -156,6 +161,7 @@ void RegisterRaceContent()
     SceneManager& scenes = SceneManager::Get();
     scenes.Register("SampleScene2", BuildRace);
     scenes.Register("SampleSceneMainScreen", [] {
+        BuildMusicPlayer();
         BuildStage(true, 17.0f);
         AddAds(true, false);
         BuildRaceTitleScreen();
@@ -164,6 +170,7 @@ void RegisterRaceContent()
         {"winmenu", RaceResult::WIN}, {"losemenu", RaceResult::LOSE}, {"timeoverr", RaceResult::TIME_OVER}};
     for (auto [name, result] : results)
         scenes.Register(name, [result] {
+            BuildMusicPlayer();
             BuildStage(false, 30.0f);
             AddAds(true, false);
             BuildRaceResultScreen(result);

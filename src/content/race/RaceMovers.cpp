@@ -3,6 +3,7 @@
 #include "character/Character.h"
 #include "content/characters/CharacterAnimation.h"
 #include "content/race/RaceSounds.h"
+#include "content/music/MusicPlayerContent.h"
 #include "content/race/RaceTuning.h"
 #include "minigame/CharacterMovement.h"
 #include "platform/assets/AssetLoader.h"
@@ -82,6 +83,7 @@ void RaceMovers::RegisterEffects()
         auto* pop = root->AddComponent<AudioSource>();
         pop->clip = RaceSounds::Get().pop;
         pop->playOnAwake = true;
+        RouteTo(*root, "SFX");
         return root;
     });
 }
