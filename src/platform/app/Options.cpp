@@ -115,7 +115,7 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             if (x == std::string::npos || !ParseNumber(text.substr(0, x), width) ||
                 !ParseNumber(text.substr(x + 1), height) || width < 64 || height < 64 || width > 8192 || height > 8192)
             {
-                error = arg + " takes WIDTHxHEIGHT in pixels, each from 64 to 8192, not '" + text + "'";
+                error = arg + " takes WIDTHxHEIGHT in pixels, each from 64 to 8192, not " + DumpWriter::Quote(text);
                 return std::nullopt;
             }
             options.windowWidth = width;
