@@ -60,7 +60,7 @@ public:
 
     static constexpr int k_MaxLives = 3;
     // The countdown ends on "Go!", shown this long as the runner sets off.
-    static constexpr float k_GoSeconds = 0.6f;
+    static constexpr float k_GoSeconds = 0.8f;
     static constexpr float k_CountdownPop = 0.4f; // how much larger a number starts than it settles
     static constexpr int k_ObstacleToClear = 3;
 

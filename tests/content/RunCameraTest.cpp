@@ -8,7 +8,6 @@
 #include "platform/render/WorldBend.h"
 
 #include <cmath>
-#include <cstdio>
 #include <glm/mat4x4.hpp>
 #include <gtest/gtest.h>
 #include <numbers>
@@ -51,7 +50,6 @@ TEST(RunCamera, AtTopSpeedAnObstacleIsSeenOneAndAHalfSecondsAhead)
     float ahead = 1.5f * RunTuning::maxSpeed;
     float bottom = view.ScreenY(Vector3(0.0f, 0.0f, ahead));
     float top = view.ScreenY(Vector3(0.0f, 0.8f, ahead));
-    std::printf("figure: bottom %.1f top %.1f height %.1f px\n", bottom, top, top - bottom);
     EXPECT_GT(bottom, 0.0f);
     // Below the counters across the top of the screen (down to 190 px at 540×960).
     EXPECT_LT(top, k_ScreenHeight - 190.0f);
