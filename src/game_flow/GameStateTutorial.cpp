@@ -160,6 +160,9 @@ void GameState::OnTutorialSegmentChanged(TrackSegment& /*segment*/)
     if (!track || !controller || !m_NextValidSegment || track->currentSegment() != m_NextValidSegment.Get())
         return;
     controller->currentTutorialLevel += 1;
+    // A hit on the way here was on an obstacle nobody counted; the step's first one starts clean.
+    if (CharacterCollider* collider = controller->characterCollider.Get())
+        collider->SetTutorialHitObstacle(false);
     m_CountObstacles = true;
     m_NextValidSegment.Reset();
     m_DisplayTutorial = true;

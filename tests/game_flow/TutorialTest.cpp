@@ -223,3 +223,21 @@ TEST_F(Tutorial, AgainInTheSameSceneStartsFromTheFirstStep)
     Swipe(0.05f, 0.0f);
     ASSERT_TRUE(RunUntil([&] { return counter->text == "1/3"; }));
 }
+
+TEST_F(Tutorial, AHitBetweenTwoStepsCountsAgainstNeither)
+{
+    StartTutorial();
+    PassStep(-0.05f, 0.0f);
+    // An obstacle left over from the passed step's zone is hit on the way to the next one.
+    GameObject* leftover = GameObject::Create("Leftover");
+    leftover->layer = 9;
+    leftover->AddComponent<BoxCollider>()->isTrigger = true;
+    leftover->AddComponent<AllLaneObstacle>();
+    collider->OnTriggerEnter(*leftover->GetComponent<Collider>());
+    ASSERT_TRUE(collider->tutorialHitObstacle());
+
+    ASSERT_TRUE(RunUntil([&] { return ShownCard() == 1; }));
+    Swipe(0.0f, 0.05f);
+    ASSERT_TRUE(RunUntil([&] { return track->currentSegmentDistance() > (k_ObstacleAt[0] + 0.06f) * 20.0f; }));
+    EXPECT_EQ(counter->text, "1/3") << "the step's first obstacle, cleared, counts";
+}

@@ -16,9 +16,9 @@ namespace
 using namespace platform;
 using namespace ui;
 
-// The card sits in the upper half, clear of the runner and of the obstacle just ahead of it.
-constexpr Vector2 k_CardSize{820.0f, 560.0f};
-constexpr float k_CardTop = -500.0f;
+// A low card near the top, so the obstacle just ahead of the runner stays in view below it.
+constexpr Vector2 k_CardSize{820.0f, 330.0f};
+constexpr float k_CardTop = -320.0f;
 const Color k_Arrow = Palette::Sky;
 
 // On a phone the picture is the swipe; on the desktop the arrow keys do the same.
@@ -50,45 +50,47 @@ void DrawHand(IconPainter& p)
     p.Fill(Capsule({0.58f, 0.46f}, {0.66f, 0.43f}, 0.012f), rim);
 }
 
-void AddPicture(RectTransform& card, const CardSheet& sheet)
+// The swipe on the left: a hand on the screen, the arrows the way it moves.
+void AddSwipe(RectTransform& card, const CardSheet& sheet)
 {
-    RectTransform* picture = Place("Picture", card.transform(), Anchor::Top, Vector2(0.0f, -30.0f), Vector2(760.0f, 290.0f));
-    // The swipe: a hand on the screen, the arrows the way it moves.
-    float swipeX = k_ShowKeys ? -170.0f : 0.0f;
-    RectTransform* swipe = Place("Swipe", picture->transform(), Anchor::Center, Vector2(swipeX, 0.0f), Vector2(300.0f));
-    Panel(*swipe, Color::Hex(0xE3F4FF), 60.0f, false);
-    Icon(*Place("Hand", swipe->transform(), Anchor::Center, Vector2(0.0f, -10.0f), Vector2(170.0f)), "tutorial_hand");
+    RectTransform* swipe = Place("Swipe", card.transform(), Vector2(0.0f, 0.5f), Vector2(25.0f, 0.0f), Vector2(280.0f));
+    swipe->pivot = Vector2(0.0f, 0.5f);
+    Panel(*swipe, Color::Hex(0xE3F4FF), 56.0f, false);
+    Icon(*Place("Hand", swipe->transform(), Anchor::Center, Vector2(0.0f, -8.0f), Vector2(160.0f)), "tutorial_hand");
     for (const char* arrow : sheet.arrows)
     {
         std::string icon = arrow;
-        Vector2 at = icon == "arrow_left" ? Vector2(-105.0f, 10.0f)
-                     : icon == "arrow_right" ? Vector2(105.0f, 10.0f)
-                     : icon == "arrow_up" ? Vector2(0.0f, 105.0f)
-                                          : Vector2(0.0f, -110.0f);
-        Icon(*Place(icon, swipe->transform(), Anchor::Center, at, Vector2(95.0f)), icon, k_Arrow);
+        Vector2 at = icon == "arrow_left" ? Vector2(-98.0f, 10.0f)
+                     : icon == "arrow_right" ? Vector2(98.0f, 10.0f)
+                     : icon == "arrow_up" ? Vector2(0.0f, 98.0f)
+                                          : Vector2(0.0f, -102.0f);
+        Icon(*Place(icon, swipe->transform(), Anchor::Center, at, Vector2(86.0f)), icon, k_Arrow);
     }
-    if (!k_ShowKeys)
-        return;
-    Label(*Place("Or", picture->transform(), Anchor::Center, Vector2(25.0f, 0.0f), Vector2(90.0f, 80.0f)), "or", 44.0f,
-          Palette::Muted, true);
-    // The keys: a cap for each glyph, side by side.
-    std::string glyphs = sheet.keys;
-    std::vector<std::string> each;
-    for (size_t i = 0; i < glyphs.size();)
+}
+
+// The keys under the words: "or" and a cap for each glyph.
+void AddKeys(RectTransform& column, const CardSheet& sheet)
+{
+    std::vector<std::string> glyphs;
+    std::string keys = sheet.keys;
+    for (size_t i = 0; i < keys.size();)
     {
-        size_t length = (static_cast<unsigned char>(glyphs[i]) & 0xE0) == 0xE0 ? 3 : 1;
-        each.push_back(glyphs.substr(i, length));
+        size_t length = (static_cast<unsigned char>(keys[i]) & 0xE0) == 0xE0 ? 3 : 1;
+        glyphs.push_back(keys.substr(i, length));
         i += length;
     }
-    float width = 130.0f, gap = 16.0f;
-    float total = static_cast<float>(each.size()) * width + static_cast<float>(each.size() - 1) * gap;
-    for (size_t i = 0; i < each.size(); ++i)
+    constexpr float k_Cap = 104.0f, k_Gap = 16.0f, k_Or = 80.0f;
+    float x = 0.5f * (column.sizeDelta.x - k_Or - static_cast<float>(glyphs.size()) * (k_Cap + k_Gap) + k_Gap);
+    Label(*Place("Or", column.transform(), Anchor::BottomLeft, Vector2(x, 12.0f), Vector2(k_Or, k_Cap)), "or", 42.0f,
+          Palette::Muted, true);
+    x += k_Or;
+    for (const std::string& glyph : glyphs)
     {
-        float x = 210.0f - total * 0.5f + width * 0.5f + static_cast<float>(i) * (width + gap);
-        RectTransform* cap = Place("Key", picture->transform(), Anchor::Center, Vector2(x, 0.0f), Vector2(width));
-        Image* face = Panel(*cap, Color::White(), 26.0f);
-        face->shadowOffset = Vector2(0.0f, -10.0f);
-        Label(*Fill("Glyph", cap->transform()), each[i], 80.0f, Palette::Ink, true);
+        RectTransform* cap = Place("Key", column.transform(), Anchor::BottomLeft, Vector2(x, 12.0f), Vector2(k_Cap));
+        Image* face = Panel(*cap, Color::White(), 22.0f);
+        face->shadowOffset = Vector2(0.0f, -8.0f);
+        Label(*Fill("Glyph", cap->transform()), glyph, 64.0f, Palette::Ink, true);
+        x += k_Cap + k_Gap;
     }
 }
 
@@ -96,9 +98,17 @@ GameObject* BuildCard(Transform& root, const CardSheet& sheet)
 {
     RectTransform* card = Place(sheet.name, root, Anchor::Top, Vector2(0.0f, k_CardTop), k_CardSize);
     Panel(*card, Palette::Paper, 48.0f);
-    AddPicture(*card, sheet);
-    Label(*Place("Text", card->transform(), Anchor::Bottom, Vector2(0.0f, 30.0f), Vector2(740.0f, 220.0f)), sheet.text,
-          66.0f, Palette::Ink, true);
+    AddSwipe(*card, sheet);
+    // The words to the right of the picture, the keys under them on the desktop.
+    RectTransform* column = Place("Words", card->transform(), Vector2(1.0f, 0.5f), Vector2(-25.0f, 0.0f),
+                                  Vector2(k_CardSize.x - 280.0f - 75.0f, k_CardSize.y - 40.0f));
+    column->pivot = Vector2(1.0f, 0.5f);
+    float keysHeight = k_ShowKeys ? 120.0f : 0.0f;
+    RectTransform* words = Place("Text", column->transform(), Anchor::Top, Vector2(0.0f, 0.0f),
+                                 Vector2(column->sizeDelta.x, column->sizeDelta.y - keysHeight));
+    Label(*words, sheet.text, 56.0f, Palette::Ink, true);
+    if (k_ShowKeys)
+        AddKeys(*column, sheet);
     card->gameObject().SetActive(false);
     return &card->gameObject();
 }
@@ -140,10 +150,10 @@ void BuildTutorialCards(GameState& state, Transform& root)
     state.finishTuto = BuildFinishCard(root, state);
 
     // The counter stays in view while a card shows, when the run's other counters are hidden.
-    RectTransform* counter = Place("TutorialValidatedObstacles", root, Anchor::Top, Vector2(0.0f, -370.0f),
-                                   Vector2(340.0f, 110.0f));
+    RectTransform* counter = Place("TutorialValidatedObstacles", root, Anchor::TopRight, Vector2(-30.0f, -185.0f),
+                                   Vector2(280.0f, 110.0f));
     Panel(*counter, Palette::Hud, 60.0f, false);
-    state.tutorialValidatedObstacles = Label(*counter, "0/3", 68.0f, Color::White(), true);
+    state.tutorialValidatedObstacles = Label(*counter, "0/3", 56.0f, Color::White(), true);
     counter->gameObject().SetActive(false);
 }
 
