@@ -18,7 +18,7 @@ using namespace ui;
 
 // A low card near the top, so the obstacle just ahead of the runner stays in view below it.
 constexpr Vector2 k_CardSize{820.0f, 330.0f};
-constexpr float k_CardTop = -320.0f;
+constexpr float k_CardTop = -380.0f;
 const Color k_Arrow = Palette::Sky;
 
 // On a phone the picture is the swipe; on the desktop the arrow keys do the same.
@@ -150,7 +150,7 @@ void BuildTutorialCards(GameState& state, Transform& root)
     state.finishTuto = BuildFinishCard(root, state);
 
     // The counter stays in view while a card shows, when the run's other counters are hidden.
-    RectTransform* counter = Place("TutorialValidatedObstacles", root, Anchor::TopRight, Vector2(-30.0f, -185.0f),
+    RectTransform* counter = Place("TutorialValidatedObstacles", root, Anchor::TopRight, Vector2(-30.0f, -250.0f),
                                    Vector2(280.0f, 110.0f));
     Panel(*counter, Palette::Hud, 60.0f, false);
     state.tutorialValidatedObstacles = Label(*counter, "0/3", 56.0f, Color::White(), true);
