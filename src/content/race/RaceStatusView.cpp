@@ -1,6 +1,7 @@
 #include "content/race/RaceStatusView.h"
 
 #include "content/ui/UiKit.h"
+#include "platform/core/GameObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,8 @@ void RaceStatusView::LateUpdate()
     if (!mover)
         return;
     float left = std::max(0.0f, finishZ - (mover->transform().position().z + 0.3f));
+    if (GameObject* shown = hint.Get(); shown && shown->activeSelf() && mover->transform().position().z > startZ + 1.0f)
+        shown->SetActive(false);
     if (Text* text = distanceText.Get())
         text->text = left > 0.0f ? std::to_string(static_cast<int>(std::ceil(left))) + " m to go" : "Finish!";
     if (Image* fill = progressFill.Get())

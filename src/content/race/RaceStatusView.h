@@ -18,6 +18,8 @@ public:
     platform::Ref<platform::Text> lightText;
     platform::Ref<platform::Text> distanceText;
     platform::Ref<platform::Image> progressFill;
+    // The stick's hint, put away once the player has run a little: it has been understood.
+    platform::Ref<platform::GameObject> hint;
     float startZ = 0.0f;
     float finishZ = 40.0f;
 

@@ -64,6 +64,7 @@ RaceHud BuildRaceHudScreen(Robot& robot, CharacterMovement& player, float startZ
     Panel(*hintBack, Palette::Hud, 40.0f, false);
     RectTransform* hintText = Fill("StickHintText", hint->transform());
     Label(*hintText, "Push up to run, let go to freeze", 36.0f, Color::White(), true);
+    status->hint = &hint->gameObject();
 
     RectTransform* base = Place("Joystick", controls->transform(), Anchor::Bottom, Vector2(0.0f, 0.0f), Vector2(380.0f));
     Image* ring = Panel(*base, Palette::Hud, 190.0f, false);
