@@ -99,7 +99,7 @@ TEST_F(MusicContent, TheRunsLayersShareOneLengthAndTempo)
         EXPECT_EQ(clip->GetFrameCount(), layers[0].GetFrameCount());
 }
 
-TEST_F(MusicContent, BakingAThemeBarByBarGivesTheWholeRender)
+TEST_F(MusicContent, BakingAThemeBeatByBeatGivesTheWholeRender)
 {
     const StepSequencer theme = GameOverTheme();
     const std::vector<float> whole = theme.RenderStereo();
@@ -112,7 +112,7 @@ TEST_F(MusicContent, BakingAThemeBarByBarGivesTheWholeRender)
         ClipBaker::Step(1);
         ++steps;
     }
-    EXPECT_EQ(steps, theme.bars);
+    EXPECT_EQ(steps, theme.bars * theme.beatsPerBar) << "a beat a step";
     ASSERT_EQ(baked->GetSamples().size(), whole.size());
     float largest = 0.0f;
     for (size_t i = 0; i < whole.size(); ++i)

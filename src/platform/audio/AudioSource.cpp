@@ -124,7 +124,7 @@ void AudioSystem::EndFrame()
 {
     // Music nobody will hear is not worth baking: headless without capture only keeps time.
     if (deviceQueue || AudioEngine::GetCapture())
-        ClipBaker::Step(ClipBaker::k_BarsPerFrame);
+        ClipBaker::Step(ClipBaker::k_BeatsPerFrame);
     if (deviceQueue)
         AudioEngine::FillAhead(*deviceQueue, queuedFrames);
     else

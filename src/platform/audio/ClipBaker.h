@@ -8,22 +8,22 @@
 namespace platform
 {
 
-// Renders sequenced music a bar at a time across frames, so a long loop neither holds up the start
+// Renders sequenced music a beat at a time across frames, so a long loop neither holds up the start
 // nor stalls one frame. A baked clip exists at once, full length and silent, and fills well ahead of
-// any playback: bars go in first come, first served, one a frame, and a bar lasts many frames. The
+// any playback: beats go in first come, first served, one a frame, and a beat lasts many frames. The
 // audio system steps it only while something mixes (a sound card or a capture), so a headless run
 // spends neither time nor memory on music nobody hears.
 class ClipBaker
 {
 public:
-    // Bars baked per frame by the audio system, before it mixes.
-    static constexpr int k_BarsPerFrame = 1;
+    // Beats baked per frame by the audio system, before it mixes.
+    static constexpr int k_BeatsPerFrame = 1;
 
     // A stereo clip of the sequencer's loop that Step fills. Its last bar is baked first, so the
     // sounds ringing over the loop's end are already at its start the first time it plays.
     static AudioClipPtr Bake(std::string name, StepSequencer sequencer);
-    // Bakes up to bars bars of the waiting clips, oldest first.
-    static void Step(int bars);
+    // Bakes up to beats beats of the waiting clips, oldest first.
+    static void Step(int beats);
     // Bakes the rest of clip now; nothing for a clip that is not waiting.
     static void Finish(const AudioClipPtr& clip);
     static void FinishAll();

@@ -103,25 +103,31 @@ AudioClipPtr StepSequencer::Render(std::string name) const
     return std::make_shared<AudioClip>(std::move(name), RenderSamples(), 1);
 }
 
-void StepSequencer::RenderBarsStereo(int firstBar, int count, std::span<float> loop) const
+void StepSequencer::RenderStepsStereo(int firstStep, int count, std::span<float> loop) const
 {
     const int length = GetFrameCount();
-    const int stepsPerBar = std::max(beatsPerBar, 0) * std::max(stepsPerBeat, 0);
     if (length <= 0 || loop.size() != static_cast<size_t>(length) * 2 || count <= 0)
         return;
-    const int firstStep = std::clamp(firstBar, 0, bars) * stepsPerBar;
-    const int endStep = std::clamp(firstBar + count, 0, bars) * stepsPerBar;
+    const int endStep = std::clamp(firstStep + count, 0, GetStepCount());
+    firstStep = std::clamp(firstStep, 0, GetStepCount());
     if (firstStep >= endStep)
         return;
     const int from = GetStepFrame(firstStep);
-    const int span = GetStepFrame(endStep) - from + Synth::SecondsToFrames(k_TailSeconds);
-    // Kept between calls: baking a bar a frame must not allocate once the first bar is done.
+    // Room for the longest note begun in the piece to be held and ring out.
+    float longest = 0.0f;
+    for (const Track& track : m_Tracks)
+        for (const StepNote& note : track.notes)
+            if (note.step >= firstStep && note.step < endStep)
+                longest = std::max(longest, NoteSeconds(note));
+    const int span = GetStepFrame(endStep) - from + Synth::SecondsToFrames(longest + k_TailSeconds);
+    // Kept between calls, and silent between them: baking a beat a frame neither allocates once it has
+    // grown nor clears the whole tail room each time.
     static std::vector<float> mono;
-    mono.resize(static_cast<size_t>(span));
+    if (mono.size() < static_cast<size_t>(span))
+        mono.resize(static_cast<size_t>(span), 0.0f);
 
     for (const Track& track : m_Tracks)
     {
-        std::fill(mono.begin(), mono.end(), 0.0f);
         bool any = false;
         for (const StepNote& note : track.notes)
         {
@@ -134,22 +140,26 @@ void StepSequencer::RenderBarsStereo(int firstBar, int count, std::span<float> l
         }
         if (!any)
             continue;
+        int used = span;
+        while (used > 0 && mono[static_cast<size_t>(used - 1)] == 0.0f)
+            --used;
         // A balance law: the centre keeps the track's own level on both sides.
         const float left = std::min(1.0f, 1.0f - track.pan);
         const float right = std::min(1.0f, 1.0f + track.pan);
-        for (int i = 0; i < span; ++i)
+        for (int i = 0; i < used; ++i)
         {
             const size_t frame = static_cast<size_t>((from + i) % length);
             loop[frame * 2] += mono[static_cast<size_t>(i)] * left;
             loop[frame * 2 + 1] += mono[static_cast<size_t>(i)] * right;
         }
+        std::fill(mono.begin(), mono.begin() + used, 0.0f);
     }
 }
 
 std::vector<float> StepSequencer::RenderStereo() const
 {
     std::vector<float> loop(static_cast<size_t>(std::max(GetFrameCount(), 0)) * 2, 0.0f);
-    RenderBarsStereo(0, bars, loop);
+    RenderStepsStereo(0, GetStepCount(), loop);
     return loop;
 }
 

@@ -45,10 +45,11 @@ public:
     std::vector<float> RenderSamples() const;
     AudioClipPtr Render(std::string name) const;
 
-    // Adds the notes that start in bars [firstBar, firstBar + count) into loop, interleaved stereo of
-    // GetFrameCount() frames; what rings past the loop's end wraps onto its start. Rendering every bar
-    // once, in any order, gives the whole loop. Not peak-limited: the tracks' volumes set the level.
-    void RenderBarsStereo(int firstBar, int count, std::span<float> loop) const;
+    // Adds the notes that start in steps [firstStep, firstStep + count) into loop, interleaved stereo
+    // of GetFrameCount() frames; what rings past the loop's end wraps onto its start. Rendering every
+    // step once, in pieces in any order, gives the whole loop. Not peak-limited: the tracks' volumes
+    // and level set the loudness.
+    void RenderStepsStereo(int firstStep, int count, std::span<float> loop) const;
     // Every bar at once, as interleaved stereo.
     std::vector<float> RenderStereo() const;
 

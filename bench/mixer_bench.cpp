@@ -1,0 +1,82 @@
+// The game's mixer with its real music: the three run layers (stereo, baked) and the SFX of a busy
+// run, through the game's mixer groups. Reports the cost of one second of audio.
+#include "content/music/GameMusic.h"
+#include "content/music/Themes.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/ClipBaker.h"
+#include "platform/audio/Synth.h"
+#include "platform/core/Log.h"
+#include "platform/core/StaticReset.h"
+
+#include <benchmark/benchmark.h>
+#include <vector>
+
+using namespace platform;
+
+namespace
+{
+AudioMixerGroupPtr Group(const AudioMixer& mixer, const char* name)
+{
+    for (const AudioMixerGroupPtr& group : mixer.FindMatchingGroups(name))
+        if (group->GetName() == name)
+            return group;
+    return nullptr;
+}
+
+// One second of the mix (in device periods of 512 frames) with every run layer playing and
+// `effects` one-shots kept going in the SFX group.
+void BM_MixOneSecondOfTheRun(benchmark::State& state)
+{
+    StaticReset::RunAll();
+    Log::SetEcho(false);
+    const game::GameMusic& music = game::GameMusic::Get();
+    ClipBaker::FinishAll();
+    const AudioMixerGroupPtr musicGroup = Group(*music.mixer, "Music");
+    const AudioMixerGroupPtr sfx = Group(*music.mixer, "SFX");
+    for (const AudioClipPtr& layer : music.runLayers)
+    {
+        AudioVoiceHandle voice = AudioEngine::CreateVoice();
+        AudioEngine::SetClip(voice, layer);
+        AudioEngine::SetLoop(voice, true);
+        AudioEngine::SetVolume(voice, 0.5f);
+        AudioEngine::SetOutput(voice, musicGroup);
+        AudioEngine::Play(voice);
+    }
+    const AudioClipPtr pickup = Synth::MakeClip(
+        "pickup",
+        Synth::RenderTone(Tone{Waveform::TRIANGLE, 1400.0f, 0.0f, 0.5f, 0.1f, {}, 0.3f, 0.0f, 0.0f, 1}));
+    const int effects = static_cast<int>(state.range(0));
+    std::vector<float> out(512 * 2);
+    constexpr int k_Periods = AudioEngine::k_SampleRate / 512 + 1;
+    for (auto _ : state)
+        for (int period = 0; period < k_Periods; ++period)
+        {
+            while (AudioEngine::GetVoiceCount() < 3 + effects)
+                AudioEngine::PlayOneShot(pickup, 0.8f, sfx, (period % 3 - 1) * 0.5f);
+            AudioEngine::Render(out.data(), 512);
+            benchmark::DoNotOptimize(out.data());
+        }
+    state.counters["audio_seconds_per_iteration"] =
+        static_cast<double>(k_Periods * 512) / AudioEngine::k_SampleRate;
+    StaticReset::RunAll();
+}
+BENCHMARK(BM_MixOneSecondOfTheRun)->Arg(0)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
+
+// Baking one beat of the busiest layer: what a frame spends on music while it bakes.
+void BM_BakeOneBeatOfTheRun(benchmark::State& state)
+{
+    Log::SetEcho(false);
+    const platform::StepSequencer groove = game::RunLayers()[0];
+    std::vector<float> loop(static_cast<size_t>(groove.GetFrameCount()) * 2, 0.0f);
+    int step = 0;
+    for (auto _ : state)
+    {
+        groove.RenderStepsStereo(step, groove.stepsPerBeat, loop);
+        step = (step + groove.stepsPerBeat) % groove.GetStepCount();
+        benchmark::DoNotOptimize(loop.data());
+    }
+}
+BENCHMARK(BM_BakeOneBeatOfTheRun)->Unit(benchmark::kMillisecond);
+} // namespace
+
+BENCHMARK_MAIN();
