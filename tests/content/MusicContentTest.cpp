@@ -134,3 +134,27 @@ TEST_F(MusicContent, TheMixerHasTheThreeGroupsAtTheirAuthoredLevel)
 }
 
 } // namespace
+
+TEST_F(MusicContent, AThemeThatStartsPlayingIsBakedFirstFromItsFirstBeat)
+{
+    AudioClipPtr first = ClipBaker::Bake("first", MenuTheme());
+    AudioClipPtr played = ClipBaker::Bake("played", GameOverTheme());
+    ClipBaker::Step(2);
+    ClipBaker::Prioritize(played);
+    const StepSequencer theme = GameOverTheme();
+    const int beat = theme.GetStepFrame(theme.stepsPerBeat);
+    EXPECT_GT(Synth::Peak(played->GetSamples().subspan(0, static_cast<size_t>(beat) * 2)), 0.05f)
+        << "its first beat is there at once";
+    // Layers started together: the first played is baked first, then the next.
+    AudioClipPtr second = ClipBaker::Bake("second", GameOverTheme());
+    ClipBaker::Prioritize(second);
+    ClipBaker::Step(1);
+    EXPECT_FALSE(ClipBaker::IsBaked(played));
+    const int beats = theme.bars * theme.beatsPerBar;
+    ClipBaker::Step(beats - theme.beatsPerBar - 2);
+    EXPECT_TRUE(ClipBaker::IsBaked(played)) << "the rest before the clips played later or waiting";
+    EXPECT_FALSE(ClipBaker::IsBaked(second));
+    ClipBaker::Step(beats - theme.beatsPerBar - 1);
+    EXPECT_TRUE(ClipBaker::IsBaked(second));
+    EXPECT_FALSE(ClipBaker::IsBaked(first));
+}

@@ -227,8 +227,9 @@ std::array<StepSequencer, 3> RunLayers()
     const std::vector<Chord> chords =
         Progression({"Am", "F", "C", "G", "Am", "F", "C", "G", "F", "G", "Em", "Am", "F", "G", "E", "E"});
     const int bars = static_cast<int>(chords.size());
-    std::array<StepSequencer, 3> layers{Sheet(132.0f, bars, 0.6f), Sheet(132.0f, bars, 0.6f),
-                                        Sheet(132.0f, bars, 0.6f)};
+    // The tune and the sparkle sit a little under the groove, so each is heard as it comes in.
+    std::array<StepSequencer, 3> layers{Sheet(132.0f, bars, 0.5f), Sheet(132.0f, bars, 1.4f),
+                                        Sheet(132.0f, bars, 1.6f)};
 
     StepSequencer& groove = layers[0];
     AddDrum(groove, Kick(0.75f), "X...X...X...X...");

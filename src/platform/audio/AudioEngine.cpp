@@ -253,6 +253,14 @@ bool AudioEngine::IsPlaying(AudioVoiceHandle handle)
     return voice && (voice->state == Voice::State::PLAYING || voice->state == Voice::State::WAITING);
 }
 
+bool AudioEngine::IsHeard(const AudioClipPtr& clip)
+{
+    return std::any_of(s_Voices.begin(), s_Voices.end(), [&](const Voice& voice) {
+        return (voice.state == Voice::State::PLAYING || voice.state == Voice::State::WAITING) && voice.playing == clip &&
+               voice.volume > 0.0f;
+    });
+}
+
 float AudioEngine::GetTime(AudioVoiceHandle handle)
 {
     Voice* voice = Find(handle);

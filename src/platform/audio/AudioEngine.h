@@ -58,6 +58,8 @@ public:
     static void Stop(AudioVoiceHandle voice);
     // True while playing or waiting out a delay.
     static bool IsPlaying(AudioVoiceHandle voice);
+    // Some voice plays (or waits to play) clip at a volume above 0.
+    static bool IsHeard(const AudioClipPtr& clip);
     // Seconds into the clip; 0 while waiting out a delay.
     static float GetTime(AudioVoiceHandle voice);
     static void SetTime(AudioVoiceHandle voice, float seconds);

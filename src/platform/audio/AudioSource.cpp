@@ -74,6 +74,7 @@ void AudioSource::SetOutput(AudioMixerGroupPtr group)
 
 void AudioSource::Play()
 {
+    ClipBaker::Prioritize(clip);
     Apply();
     AudioEngine::Play(m_Voice);
 }

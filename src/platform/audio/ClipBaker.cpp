@@ -1,5 +1,6 @@
 #include "platform/audio/ClipBaker.h"
 
+#include "platform/audio/AudioEngine.h"
 #include "platform/core/StaticReset.h"
 
 #include <algorithm>
@@ -14,7 +15,8 @@ struct Job
 {
     std::shared_ptr<AudioClip> clip;
     StepSequencer sequencer;
-    int baked = 0; // beats done, in baking order
+    int baked = 0;       // beats done, in baking order
+    bool playing = false; // asked for by a play: ahead of the clips nobody plays yet
 
     int Beats() const { return sequencer.bars * sequencer.beatsPerBar; }
 };
@@ -52,6 +54,15 @@ void ClipBaker::Step(int beats)
 {
     while (beats > 0 && !s_Jobs.empty())
     {
+        // A clip being heard comes first: a layer played at volume 0 can wait.
+        auto heard = std::find_if(s_Jobs.begin(), s_Jobs.end(),
+                                  [](const Job& job) { return job.playing && AudioEngine::IsHeard(job.clip); });
+        if (heard != s_Jobs.end() && heard != s_Jobs.begin())
+        {
+            Job job = std::move(*heard);
+            s_Jobs.erase(heard);
+            s_Jobs.push_front(std::move(job));
+        }
         Job& job = s_Jobs.front();
         const int before = job.baked;
         const bool done = Advance(job, beats);
@@ -59,6 +70,26 @@ void ClipBaker::Step(int beats)
         if (done)
             s_Jobs.pop_front();
     }
+}
+
+void ClipBaker::Prioritize(const AudioClipPtr& clip)
+{
+    if (!clip || s_Jobs.empty())
+        return;
+    auto it = std::find_if(s_Jobs.begin(), s_Jobs.end(), [&](const Job& job) { return job.clip == clip; });
+    if (it == s_Jobs.end())
+        return;
+    if (it->playing)
+        return;
+    Job job = std::move(*it);
+    s_Jobs.erase(it);
+    const int start = job.sequencer.beatsPerBar + 1;
+    if (job.baked < start && Advance(job, start - job.baked))
+        return;
+    // Behind the clips played before it: layers started together are baked in the order they play.
+    job.playing = true;
+    auto after = std::find_if(s_Jobs.begin(), s_Jobs.end(), [](const Job& waiting) { return !waiting.playing; });
+    s_Jobs.insert(after, std::move(job));
 }
 
 void ClipBaker::Finish(const AudioClipPtr& clip)

@@ -22,8 +22,13 @@ public:
     // A stereo clip of the sequencer's loop that Step fills. Its last bar is baked first, so the
     // sounds ringing over the loop's end are already at its start the first time it plays.
     static AudioClipPtr Bake(std::string name, StepSequencer sequencer);
-    // Bakes up to beats beats of the waiting clips, oldest first.
+    // Bakes up to beats beats of the waiting clips: one being heard first, then the played ones in
+    // the order they started, then the others in the order they came.
     static void Step(int beats);
+    // A clip that starts playing goes ahead of the clips nobody plays yet (behind those played before
+    // it), with its last bar and first beat baked at once, so it is heard from its first beat.
+    // Nothing for a clip that is not waiting.
+    static void Prioritize(const AudioClipPtr& clip);
     // Bakes the rest of clip now; nothing for a clip that is not waiting.
     static void Finish(const AudioClipPtr& clip);
     static void FinishAll();
