@@ -74,6 +74,8 @@ TEST_F(Settings, AMutedGroupIsExactlySilentAndAFullSliderIsTheAuthoredMix)
     ASSERT_TRUE(Press("SettingsButton"));
     SettingPopup* popup = Popup();
     ASSERT_TRUE(popup);
+    for (const MusicPlayer::Stem& stem : MusicPlayer::instance()->stems)
+        stem.source->Stop(); // only the test's own tone in the mix
     const AudioMixerGroupPtr music = GameMusic::Get().mixer->FindMatchingGroups("Music")[0];
     auto clip = std::make_shared<AudioClip>("tone", std::vector<float>(4410, 0.5f));
     AudioVoiceHandle voice = AudioEngine::PlayOneShot(clip, 1.0f, music);
