@@ -77,13 +77,13 @@ void BuildMenu()
 {
     Canvas* canvas = MakeCanvas("StartCanvas");
     Transform& root = canvas->transform();
-    RectTransform* title = Place("Title", root, Anchor::Top, Vector2(0.0f, -150.0f), Vector2(1000.0f, 200.0f));
-    Label(*title, "Fishbone Run", 150.0f, Color::White(), true);
-    RectTransform* shadow = Place("TitleShadow", root, Anchor::Top, Vector2(6.0f, -160.0f), Vector2(1000.0f, 200.0f));
-    Label(*shadow, "Fishbone Run", 150.0f, Palette::Ink, true);
+    RectTransform* title = Place("Title", root, Anchor::Top, Vector2(0.0f, -190.0f), Vector2(820.0f, 170.0f));
+    Label(*title, "Fishbone Run", 118.0f, Color::White(), true);
+    RectTransform* shadow = Place("TitleShadow", root, Anchor::Top, Vector2(5.0f, -198.0f), Vector2(820.0f, 170.0f));
+    Label(*shadow, "Fishbone Run", 118.0f, Palette::Ink, true);
     shadow->transform().SetAsFirstSibling();
-    Label(*Place("Tagline", root, Anchor::Top, Vector2(0.0f, -340.0f), Vector2(900.0f, 80.0f)),
-          "Run, jump, slide... and grab every fishbone!", 46.0f, Palette::Ink);
+    Label(*Place("Tagline", root, Anchor::Top, Vector2(0.0f, -370.0f), Vector2(820.0f, 80.0f)),
+          "Run, jump, slide... and grab every fishbone!", 40.0f, Palette::Ink);
 
     Button* play = MakeButton("StartButton", root, Anchor::Bottom, Vector2(0.0f, 420.0f), Vector2(640.0f, 190.0f),
                               "Play", Palette::Go, "play");
