@@ -1,43 +1,23 @@
-#include "game_flow/GameManager.h"
-#include "game_flow/GameState.h"
-#include "game_flow/MenuState.h"
-#include "platform/audio/AudioEngine.h"
-#include "platform/core/Time.h"
-#include "track/RunFixture.h"
+#include "game_flow/RunStateFixture.h"
 
 using namespace platform;
 using namespace game;
 
 namespace
 {
-class RunScreen : public RunFixture
+class RunScreen : public RunStateFixture
 {
 protected:
-    GameManager* manager = nullptr;
-    GameState* state = nullptr;
-    GameObject* popup = nullptr;
     Button* premiumButton = nullptr;
 
     void SetUp() override
     {
-        RunFixture::SetUp();
+        RunStateFixture::SetUp();
         PlayerData::instance()->tutorialDone = true;
         PlayerData::instance()->Save();
         BuildScope scope;
-        GameObject* root = GameObject::Create("GameManager");
-        manager = root->AddComponent<GameManager>();
-        auto* loadout = GameObject::Create("Loadout", &root->transform())->AddComponent<MenuState>();
-        loadout->stateName = "Loadout";
-        state = GameObject::Create("Game", &root->transform())->AddComponent<GameState>();
-        state->trackManager = track;
-        popup = GameObject::Create("GameOverPopup");
-        popup->SetActive(false);
-        state->gameOverPopup = popup;
         premiumButton = RectTransform::Create("PremiumForLifeButton", &popup->transform())->gameObject().AddComponent<Button>();
         state->premiumForLifeButton = premiumButton;
-        auto* over = GameObject::Create("GameOver", &root->transform())->AddComponent<MenuState>();
-        over->stateName = "GameOver";
-        manager->states = {loadout, state, over};
     }
 
     void Play()
