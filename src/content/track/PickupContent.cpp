@@ -78,8 +78,8 @@ GameObject* MakePickup(const std::string& name, std::shared_ptr<const Mesh> mesh
     auto* renderer = model->AddComponent<MeshRenderer>();
     renderer->mesh = std::move(mesh);
     renderer->material = std::move(material);
-    renderer->farMesh = std::move(farMesh);
-    renderer->farDepth = k_FishboneFarDepth;
+    if (farMesh)
+        renderer->far = FarForm{std::move(farMesh), nullptr, k_FishboneFarDepth};
     auto* spin = model->AddComponent<Spinner>();
     spin->degreesPerSecond = premium ? 90.0f : 160.0f;
     spin->bobHeight = premium ? 0.08f : 0.0f;

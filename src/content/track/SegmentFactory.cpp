@@ -236,17 +236,14 @@ Mesh SegmentFactory::BuildModel(const SegmentSheet& sheet, const TrackPalette& p
     return model;
 }
 
-Mesh SegmentFactory::FarForm(const Mesh& model)
-{
-    return MB::KeepTriangles(model, [](glm::vec3 n, float) { return n.z <= 0.8f && n.y >= -0.9f; });
-}
+bool SegmentFactory::FarFaces(glm::vec3 normal, float /*area*/) { return normal.z <= 0.8f && normal.y >= -0.9f; }
 
 void SegmentFactory::Register(const SegmentSheet& sheet, const TrackPalette& palette, std::shared_ptr<const Material> material)
 {
     struct Shared
     {
         SegmentSheet sheet; // the instances' obstacle lists point into it
-        std::shared_ptr<const Mesh> mesh, mirrored, far, mirroredFar;
+        std::shared_ptr<const Mesh> mesh, mirrored;
     };
     auto shared = std::make_shared<Shared>();
     shared->sheet = sheet;
@@ -256,14 +253,9 @@ void SegmentFactory::Register(const SegmentSheet& sheet, const TrackPalette& pal
         {
             auto mesh = std::make_shared<Mesh>(BuildModel(sheet, palette));
             shared->mesh = mesh;
-            shared->far = std::make_shared<Mesh>(FarForm(*mesh));
             // A curve's path is not mirrored, so its model must not be either.
             if (sheet.turn == 0.0f)
-            {
-                auto mirrored = std::make_shared<Mesh>(MB::Transformed(*mesh, MB::Trs({}, {}, {-1.0f, 1.0f, 1.0f})));
-                shared->mirrored = mirrored;
-                shared->mirroredFar = std::make_shared<Mesh>(FarForm(*mirrored));
-            }
+                shared->mirrored = std::make_shared<Mesh>(MB::Transformed(*mesh, MB::Trs({}, {}, {-1.0f, 1.0f, 1.0f})));
         }
         GameObject* root = GameObject::Create(sheet.key);
         auto* segment = root->AddComponent<TrackSegment>();
@@ -284,13 +276,10 @@ void SegmentFactory::Register(const SegmentSheet& sheet, const TrackPalette& pal
         auto* renderer = model->AddComponent<MeshRenderer>();
         renderer->mesh = shared->mesh;
         renderer->material = material;
-        renderer->farMesh = shared->far;
-        renderer->farDepth = k_FarDepth;
+        renderer->far = FarForm{nullptr, FarFaces, k_FarDepth};
         auto* unmirrored = model->AddComponent<UnmirroredModel>();
         unmirrored->mesh = shared->mesh;
         unmirrored->mirroredMesh = shared->mirrored;
-        unmirrored->farMesh = shared->far;
-        unmirrored->mirroredFarMesh = shared->mirroredFar;
         return root;
     });
 }

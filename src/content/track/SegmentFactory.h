@@ -25,9 +25,9 @@ public:
     static int PointCount(float length);
     // The road, kerbs, pavements and ground along the path, with the scenery of the sheet.
     static platform::Mesh BuildModel(const SegmentSheet& sheet, const TrackPalette& palette);
-    // The model as seen from at least k_FarDepth behind it: without the faces turned away from
-    // the road behind it, and the undersides.
-    static platform::Mesh FarForm(const platform::Mesh& model);
+    // The faces of a model seen from at least k_FarDepth behind it: not those turned away from the
+    // road behind it, nor the undersides.
+    static bool FarFaces(glm::vec3 normal, float area);
     static constexpr float k_FarDepth = 30.0f;
 };
 

@@ -17,11 +17,7 @@ void UnmirroredModel::LateUpdate()
     m_Mirrored = mirrored;
     transform().localScale.x = mirrored ? -1.0f : 1.0f;
     if (auto* renderer = GetComponent<MeshRenderer>())
-    {
-        bool swap = mirrored && mirroredMesh;
-        renderer->mesh = swap ? mirroredMesh : mesh;
-        renderer->farMesh = swap ? mirroredFarMesh : farMesh;
-    }
+        renderer->mesh = mirrored && mirroredMesh ? mirroredMesh : mesh;
 }
 
 } // namespace game

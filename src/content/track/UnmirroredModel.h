@@ -15,8 +15,6 @@ public:
     std::shared_ptr<const platform::Mesh> mesh;
     // Shown instead when the segment is mirrored; null keeps mesh (curves must not swap sides).
     std::shared_ptr<const platform::Mesh> mirroredMesh;
-    // The far forms of the two.
-    std::shared_ptr<const platform::Mesh> farMesh, mirroredFarMesh;
 
     void LateUpdate() override;
 

@@ -26,7 +26,7 @@ DrawForm SceneCulling::Choose(const DrawItem& item, const Bounds& meshBounds) co
     // farther fogged ground; above the eye it may stand against the sky.
     if (item.material->fog && depth > m_FogEnd && world.max.y < m_Camera.position.y)
         return DrawForm::HIDDEN;
-    return item.farMesh && depth > item.farDepth ? DrawForm::FAR : DrawForm::NEAR;
+    return item.far.any() && depth > item.far.depth ? DrawForm::FAR : DrawForm::NEAR;
 }
 
 } // namespace platform

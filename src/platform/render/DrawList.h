@@ -5,11 +5,27 @@
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
 
 namespace platform
 {
+
+// Which triangles of a mesh a far form keeps, given each one's normal (its first vertex's) and area.
+using FaceFilter = bool (*)(glm::vec3 normal, float area);
+
+// What is drawn of an item once all of it lies farther ahead of a camera than depth: mesh, or
+// without one the triangles of the item's own mesh that faces keeps (worked out by the backend on
+// first use, so it costs nothing until something is seen far off). Either must fit inside the
+// item's mesh's bounds.
+struct FarForm
+{
+    std::shared_ptr<const Mesh> mesh;
+    FaceFilter faces = nullptr;
+    float depth = 0.0f;
+    bool any() const { return mesh || faces; }
+};
 
 // One mesh to draw; layerBit is 1 << the object's layer and is matched against camera masks.
 struct DrawItem
@@ -18,8 +34,7 @@ struct DrawItem
     std::shared_ptr<const Material> material;
     glm::mat4 model = glm::mat4(1.0f);
     uint32_t layerBit = 1;
-    std::shared_ptr<const Mesh> farMesh; // drawn past farDepth ahead of the camera, if set
-    float farDepth = 0.0f;
+    FarForm far;
 };
 
 // A camera-facing square, as particles are drawn.
@@ -39,7 +54,7 @@ class DrawList
 {
 public:
     void Add(std::shared_ptr<const Mesh> mesh, std::shared_ptr<const Material> material, const glm::mat4& model,
-             uint32_t layerBit = 1, std::shared_ptr<const Mesh> farMesh = nullptr, float farDepth = 0.0f);
+             uint32_t layerBit = 1, FarForm far = {});
     void AddBillboard(const Billboard& billboard) { m_Billboards.push_back(billboard); }
     // Keeps the storage, so a steady frame allocates nothing.
     void Clear();

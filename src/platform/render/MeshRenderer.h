@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Behaviour.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
@@ -14,10 +15,8 @@ class MeshRenderer : public Behaviour
 public:
     std::shared_ptr<const Mesh> mesh;
     std::shared_ptr<const Material> material;
-    // A cheaper form drawn instead once the whole of mesh lies farther ahead of a camera than
-    // farDepth; it must fit inside mesh's bounds. Null: always mesh.
-    std::shared_ptr<const Mesh> farMesh;
-    float farDepth = 0.0f;
+    // A cheaper form drawn instead once the whole of mesh lies far off; none by default.
+    FarForm far;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -83,7 +83,7 @@ void RenderSystem::Collect()
     for (MeshRenderer* renderer : m_Renderers)
         if (renderer->mesh && renderer->material)
             m_Scene.Add(renderer->mesh, renderer->material, renderer->transform().localToWorldMatrix(),
-                        1u << (renderer->gameObject().layer & 31), renderer->farMesh, renderer->farDepth);
+                        1u << (renderer->gameObject().layer & 31), renderer->far);
     for (ParticleSystem* particles : m_Particles)
         particles->emitter.AppendTo(m_Scene, particles->material, 1u << (particles->gameObject().layer & 31));
 

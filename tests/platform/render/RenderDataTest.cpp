@@ -127,7 +127,7 @@ struct CullingFixture
     DrawForm At(glm::vec3 position, const std::shared_ptr<Material>& material, float farDepth = 1e9f) const
     {
         SceneCulling culling(camera, camera.Projection(540.0f / 960.0f) * camera.View(), WorldBend{camera.position}, settings);
-        DrawItem item{cube, material, MeshBuilder::Trs(position), 1, far, farDepth};
+        DrawItem item{cube, material, MeshBuilder::Trs(position), 1, FarForm{far, nullptr, farDepth}};
         return culling.Choose(item, cube->ComputeBounds());
     }
 };

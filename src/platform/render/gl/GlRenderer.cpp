@@ -201,6 +201,8 @@ struct GlRenderer::GpuMesh
 {
     std::weak_ptr<const Mesh> source;
     uint32_t revision = 0;
+    FaceFilter faces = nullptr; // of a far form worked out here
+    bool textured = false;
     unsigned vao = 0, vbo = 0, ibo = 0;
     int indexCount = 0;
     int vertexCount = 0;
@@ -332,6 +334,7 @@ void GlRenderer::Shutdown()
         return;
     m_Meshes.clear();
     m_UntexturedMeshes.clear();
+    m_FarForms.clear();
     m_Textures.clear();
     m_SceneShader.Release();
     m_UiShader.Release();
@@ -358,24 +361,43 @@ void GlRenderer::BeginFrame(int width, int height)
 
 void GlRenderer::Prune()
 {
-    for (auto* meshes : {&m_Meshes, &m_UntexturedMeshes})
+    for (auto* meshes : {&m_Meshes, &m_UntexturedMeshes, &m_FarForms})
         std::erase_if(*meshes, [](const auto& e) { return e.second->source.expired(); });
     std::erase_if(m_Textures, [](const auto& e) { return e.second->source.expired(); });
 }
 
 GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh, bool textured)
 {
-    auto& meshes = textured ? m_Meshes : m_UntexturedMeshes;
-    auto& slot = meshes[mesh.get()];
+    auto& slot = (textured ? m_Meshes : m_UntexturedMeshes)[mesh.get()];
     // A stale entry may belong to a freed mesh whose address was reused.
     if (slot && slot->source.lock() == mesh && slot->revision == mesh->revision)
         return slot.get();
     if (!mesh->IsValid())
     {
         Log::Error("GlRenderer: invalid mesh skipped");
-        meshes.erase(mesh.get());
+        (textured ? m_Meshes : m_UntexturedMeshes).erase(mesh.get());
         return nullptr;
     }
+    Fill(slot, mesh, *mesh, textured);
+    return slot.get();
+}
+
+GlRenderer::GpuMesh* GlRenderer::UploadFarForm(const std::shared_ptr<const Mesh>& mesh, FaceFilter faces, bool textured)
+{
+    auto& slot = m_FarForms[mesh.get()];
+    if (slot && slot->source.lock() == mesh && slot->revision == mesh->revision && slot->faces == faces &&
+        slot->textured == textured)
+        return slot.get();
+    if (!faces || !mesh->IsValid())
+        return nullptr;
+    Fill(slot, mesh, MeshBuilder::KeepTriangles(*mesh, faces), textured);
+    slot->faces = faces;
+    return slot.get();
+}
+
+void GlRenderer::Fill(std::unique_ptr<GpuMesh>& slot, const std::shared_ptr<const Mesh>& source, const Mesh& mesh,
+                      bool textured)
+{
     if (!slot)
     {
         slot = std::make_unique<GpuMesh>();
@@ -387,7 +409,7 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh,
         SceneAttributes();
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ibo);
     }
-    Mesh welded = MeshBuilder::Weld(*mesh, textured);
+    Mesh welded = MeshBuilder::Weld(mesh, textured);
     std::vector<SceneVertex> vertices(welded.VertexCount());
     for (size_t i = 0; i < vertices.size(); ++i)
         vertices[i] = SceneVertex{welded.positions[i], welded.normals[i], welded.colors[i].ToRgba8(), welded.uvs[i]};
@@ -397,10 +419,12 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh,
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(welded.indices.size() * sizeof(uint32_t)),
                  welded.indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
-    slot->source = mesh;
-    slot->revision = mesh->revision;
+    slot->source = source;
+    slot->revision = source->revision;
+    slot->textured = textured;
     slot->indexCount = static_cast<int>(welded.indices.size());
     slot->vertexCount = static_cast<int>(welded.VertexCount());
+    slot->bounds = welded.ComputeBounds();
     slot->vertices.clear();
     slot->indices.clear();
     if (vertices.size() <= k_MergeVertexLimit)
@@ -408,8 +432,6 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh,
         slot->vertices = std::move(vertices);
         slot->indices = std::move(welded.indices);
     }
-    slot->bounds = mesh->ComputeBounds();
-    return slot.get();
 }
 
 unsigned GlRenderer::TextureFor(const std::shared_ptr<const Texture>& texture)
@@ -518,7 +540,8 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
             continue;
         }
         if (form == DrawForm::FAR)
-            if (GpuMesh* far = Upload(item.farMesh, textured); far && far->indexCount > 0)
+            if (GpuMesh* far = item.far.mesh ? Upload(item.far.mesh, textured) : UploadFarForm(item.mesh, item.far.faces, textured);
+                far && far->indexCount > 0)
                 mesh = far;
         ++m_Stats.itemsDrawn;
         float distance = glm::dot(glm::vec3(item.model[3]) - camera.position, forward);

@@ -63,13 +63,16 @@ private:
     struct FrameScratch;
     // Untextured draws share the corners that only their uvs kept apart.
     GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh, bool textured);
+    // The far form the filter makes of mesh, worked out on first use and kept while mesh lives.
+    GpuMesh* UploadFarForm(const std::shared_ptr<const Mesh>& mesh, FaceFilter faces, bool textured);
+    void Fill(std::unique_ptr<GpuMesh>& slot, const std::shared_ptr<const Mesh>& source, const Mesh& mesh, bool textured);
     unsigned TextureFor(const std::shared_ptr<const Texture>& texture);
     void BindMaterial(const Material& material, const RenderSettings& settings, bool sky);
     void Prune();
 
     GlShader m_SceneShader;
     GlShader m_UiShader;
-    std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> m_Meshes, m_UntexturedMeshes;
+    std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> m_Meshes, m_UntexturedMeshes, m_FarForms;
     std::unordered_map<const Texture*, std::unique_ptr<GpuTexture>> m_Textures;
     std::unique_ptr<FrameScratch> m_Scratch;
     unsigned m_InstanceBuffer = 0;
