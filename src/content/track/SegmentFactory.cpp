@@ -8,7 +8,11 @@
 #include "platform/render/MeshRenderer.h"
 #include "track/TrackSegment.h"
 
+#include "platform/core/StaticReset.h"
+#include "platform/core/World.h"
+
 #include <cmath>
+#include <deque>
 #include <glm/gtc/constants.hpp>
 #include <string>
 
@@ -238,25 +242,78 @@ Mesh SegmentFactory::BuildModel(const SegmentSheet& sheet, const TrackPalette& p
 
 bool SegmentFactory::FarFaces(glm::vec3 normal, float /*area*/) { return normal.z <= 0.8f && normal.y >= -0.9f; }
 
+namespace
+{
+// One segment's sheet and the models its instances share.
+struct SegmentModels
+{
+    SegmentSheet sheet; // the instances' obstacle lists point into it
+    TrackPalette palette;
+    std::shared_ptr<const Mesh> mesh, mirrored;
+
+    void Build()
+    {
+        if (mesh)
+            return;
+        auto built = std::make_shared<Mesh>(SegmentFactory::BuildModel(sheet, palette));
+        mesh = built;
+        // A curve's path is not mirrored, so its model must not be either.
+        if (sheet.turn == 0.0f)
+            mirrored = std::make_shared<Mesh>(MB::Transformed(*built, MB::Trs({}, {}, {-1.0f, 1.0f, 1.0f})));
+    }
+};
+
+// Builds the models of registered segments a few a frame, so that the first frame does not wait
+// for them and they are all done well before a run can start (a run in full swing allocates
+// nothing); an instance wanted sooner builds its own at once.
+class ModelWarmup : public EngineSystem
+{
+public:
+    static ModelWarmup& Get()
+    {
+        if (!s_Warmup)
+            s_Warmup = new ModelWarmup();
+        World::Get().AddSystem(s_Warmup);
+        return *s_Warmup;
+    }
+    void Add(std::weak_ptr<SegmentModels> models) { m_Waiting.push_back(std::move(models)); }
+    void BeginFrame() override
+    {
+        int built = 0;
+        while (!m_Waiting.empty() && built < k_PerFrame)
+        {
+            std::shared_ptr<SegmentModels> next = m_Waiting.front().lock();
+            m_Waiting.pop_front();
+            if (next && !next->mesh)
+            {
+                next->Build();
+                ++built;
+            }
+        }
+    }
+
+private:
+    static constexpr int k_PerFrame = 3;
+    static inline ModelWarmup* s_Warmup = nullptr;
+    static inline StaticReset s_Reset{[] {
+        delete s_Warmup;
+        s_Warmup = nullptr;
+    }};
+    std::deque<std::weak_ptr<SegmentModels>> m_Waiting;
+};
+} // namespace
+
 void SegmentFactory::Register(const SegmentSheet& sheet, const TrackPalette& palette, std::shared_ptr<const Material> material)
 {
-    struct Shared
-    {
-        SegmentSheet sheet; // the instances' obstacle lists point into it
-        std::shared_ptr<const Mesh> mesh, mirrored;
-    };
-    auto shared = std::make_shared<Shared>();
+    auto shared = std::make_shared<SegmentModels>();
     shared->sheet = sheet;
-    AssetLoader::Get().Register(sheet.key, {"segments"}, [palette, material, shared] {
+    shared->palette = palette;
+    ModelWarmup::Get().Add(shared);
+    AssetLoader::Get().Register(sheet.key, {"segments"}, [material, shared] {
         const SegmentSheet& sheet = shared->sheet;
-        if (!shared->mesh)
-        {
-            auto mesh = std::make_shared<Mesh>(BuildModel(sheet, palette));
-            shared->mesh = mesh;
-            // A curve's path is not mirrored, so its model must not be either.
-            if (sheet.turn == 0.0f)
-                shared->mirrored = std::make_shared<Mesh>(MB::Transformed(*mesh, MB::Trs({}, {}, {-1.0f, 1.0f, 1.0f})));
-        }
+        // The loader's own copy is never drawn and may go without; instances are.
+        if (World::Get().currentScene != GameObject::k_TemplateScene)
+            shared->Build();
         GameObject* root = GameObject::Create(sheet.key);
         auto* segment = root->AddComponent<TrackSegment>();
         segment->possibleObstacles = sheet.possibleObstacles;
