@@ -12,7 +12,6 @@
 #include "platform/core/World.h"
 
 #include <cmath>
-#include <deque>
 #include <glm/gtc/constants.hpp>
 #include <string>
 
@@ -269,38 +268,44 @@ struct SegmentModels
 class ModelWarmup : public EngineSystem
 {
 public:
+    static ModelWarmup& Instance()
+    {
+        static ModelWarmup s_Warmup;
+        return s_Warmup;
+    }
     static ModelWarmup& Get()
     {
-        if (!s_Warmup)
-            s_Warmup = new ModelWarmup();
-        World::Get().AddSystem(s_Warmup);
-        return *s_Warmup;
+        World::Get().AddSystem(&Instance());
+        return Instance();
     }
     void Add(std::weak_ptr<SegmentModels> models) { m_Waiting.push_back(std::move(models)); }
+    void Clear()
+    {
+        m_Waiting.clear();
+        m_Next = 0;
+    }
     void BeginFrame() override
     {
         int built = 0;
-        while (!m_Waiting.empty() && built < k_PerFrame)
+        while (m_Next < m_Waiting.size() && built < k_PerFrame)
         {
-            std::shared_ptr<SegmentModels> next = m_Waiting.front().lock();
-            m_Waiting.pop_front();
+            std::shared_ptr<SegmentModels> next = m_Waiting[m_Next++].lock();
             if (next && !next->mesh)
             {
                 next->Build();
                 ++built;
             }
         }
+        if (m_Next == m_Waiting.size())
+            Clear();
     }
 
 private:
     static constexpr int k_PerFrame = 3;
-    static inline ModelWarmup* s_Warmup = nullptr;
-    static inline StaticReset s_Reset{[] {
-        delete s_Warmup;
-        s_Warmup = nullptr;
-    }};
-    std::deque<std::weak_ptr<SegmentModels>> m_Waiting;
+    std::vector<std::weak_ptr<SegmentModels>> m_Waiting;
+    size_t m_Next = 0;
 };
+StaticReset s_WarmupReset([] { ModelWarmup::Instance().Clear(); });
 } // namespace
 
 void SegmentFactory::Register(const SegmentSheet& sheet, const TrackPalette& palette, std::shared_ptr<const Material> material)
