@@ -45,6 +45,16 @@ void SetShown(const Ref<T>& component, bool shown)
         c->gameObject().SetActive(shown);
 }
 
+// A step through count choices that wraps round: past the last is the first, before the first the last.
+void Step(int32_t& index, int dir, size_t count)
+{
+    index += dir;
+    if (index >= static_cast<int>(count))
+        index = 0;
+    else if (index < 0)
+        index = static_cast<int>(count) - 1;
+}
+
 void SetLabel(Button& button, const std::string& text)
 {
     if (Text* label = button.label())
@@ -213,11 +223,7 @@ void LoadoutState::ChangeCharacter(int dir)
     PlayerData* data = PlayerData::instance();
     if (!data)
         return;
-    data->usedCharacter += dir;
-    if (data->usedCharacter >= static_cast<int>(data->characters.size()))
-        data->usedCharacter = 0;
-    else if (data->usedCharacter < 0)
-        data->usedCharacter = static_cast<int>(data->characters.size()) - 1;
+    Step(data->usedCharacter, dir, data->characters.size());
     StartCoroutine(PopulateCharacters());
 }
 
@@ -226,11 +232,7 @@ void LoadoutState::ChangeTheme(int dir)
     PlayerData* data = PlayerData::instance();
     if (!data)
         return;
-    data->usedTheme += dir;
-    if (data->usedTheme >= static_cast<int>(data->themes.size()))
-        data->usedTheme = 0;
-    else if (data->usedTheme < 0)
-        data->usedTheme = static_cast<int>(data->themes.size()) - 1;
+    Step(data->usedTheme, dir, data->themes.size());
     StartCoroutine(PopulateTheme());
 }
 

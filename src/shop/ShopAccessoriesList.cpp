@@ -6,7 +6,6 @@
 #include "progress/PlayerData.h"
 #include "shop/ShopItemListItem.h"
 
-#include <algorithm>
 #include <fmt/format.h>
 
 namespace game
@@ -85,8 +84,7 @@ void ShopAccessoriesList::LoadedAccessory(GameObject* row, int c, int a)
             *item, compoundName, accessory->accessoryIcon, cost, premiumCost,
             [compoundName] {
                 PlayerData* data = PlayerData::instance();
-                return data && std::find(data->characterAccessories.begin(), data->characterAccessories.end(),
-                                         compoundName) != data->characterAccessories.end();
+                return data && Listed(data->characterAccessories, compoundName);
             },
             [self, compoundName, cost, premiumCost] {
                 if (ShopAccessoriesList* l = self.Get())
@@ -108,8 +106,7 @@ void ShopAccessoriesList::Buy(const std::string& name, int cost, int premiumCost
     PlayerData* data = PlayerData::instance();
     if (!data)
         return;
-    data->coins -= cost;
-    data->premium -= premiumCost;
+    Charge(cost, premiumCost);
     data->AddAccessory(name);
     data->Save();
     Refresh();

@@ -6,7 +6,6 @@
 #include "progress/PlayerData.h"
 #include "shop/ShopItemListItem.h"
 
-#include <algorithm>
 #include <fmt/format.h>
 
 namespace game
@@ -44,8 +43,7 @@ void ShopCharacterList::Populate()
                 *item, characterName, character->icon, character->cost, character->premiumCost,
                 [characterName] {
                     PlayerData* data = PlayerData::instance();
-                    return data && std::find(data->characters.begin(), data->characters.end(), characterName) !=
-                                       data->characters.end();
+                    return data && Listed(data->characters, characterName);
                 },
                 [self, characterRef] {
                     ShopCharacterList* l = self.Get();
@@ -61,8 +59,7 @@ void ShopCharacterList::Buy(const Character& character)
     PlayerData* data = PlayerData::instance();
     if (!data)
         return;
-    data->coins -= character.cost;
-    data->premium -= character.premiumCost;
+    Charge(character.cost, character.premiumCost);
     data->AddCharacter(character.characterName);
     data->Save();
     Populate();

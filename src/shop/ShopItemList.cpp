@@ -69,8 +69,7 @@ void ShopItemList::Buy(ConsumableType type)
     Consumable* consumable = ConsumableDatabase::GetConsumbale(type);
     if (!data || !consumable)
         return;
-    data->coins -= consumable->GetPrice();
-    data->premium -= consumable->GetPremiumCost();
+    Charge(consumable->GetPrice(), consumable->GetPremiumCost());
     data->Add(type);
     data->Save();
     Refresh();

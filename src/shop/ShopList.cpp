@@ -5,6 +5,8 @@
 #include "progress/PlayerData.h"
 #include "shop/ShopItemListItem.h"
 
+#include <algorithm>
+
 namespace game
 {
 
@@ -90,6 +92,20 @@ ShopItemListItem* ShopList::Attach(GameObject& row)
 {
     row.transform().SetParent(listRoot ? &listRoot->transform() : nullptr, false);
     return row.GetComponent<ShopItemListItem>();
+}
+
+void ShopList::Charge(int price, int premium)
+{
+    if (PlayerData* data = PlayerData::instance())
+    {
+        data->coins -= price;
+        data->premium -= premium;
+    }
+}
+
+bool ShopList::Listed(const std::vector<std::string>& list, const std::string& name)
+{
+    return std::find(list.begin(), list.end(), name) != list.end();
 }
 
 void ShopList::RefreshButton(ShopItemListItem& row, int price, int premium, const std::function<bool()>& owned)

@@ -43,6 +43,10 @@ protected:
     void CreateRow(const std::string& key, std::function<void(platform::GameObject*)> done);
     // Puts a loaded row under listRoot and gives back its row component (null if it has none).
     ShopItemListItem* Attach(platform::GameObject& row);
+    // Buy's first step: both prices come off the purse (the button rule keeps rows one cannot afford shut).
+    static void Charge(int price, int premium);
+    // Whether the profile's list holds name.
+    static bool Listed(const std::vector<std::string>& list, const std::string& name);
     // The button rule for one row; owned is empty for articles that are never owned.
     static void RefreshButton(ShopItemListItem& row, int price, int premium, const std::function<bool()>& owned);
     // Fills the parts every tab fills alike and wires the buy button and the refresh entry.

@@ -7,7 +7,6 @@
 #include "track/ThemeData.h"
 #include "track/ThemeDatabase.h"
 
-#include <algorithm>
 #include <fmt/format.h>
 
 namespace game
@@ -44,7 +43,7 @@ void ShopThemeList::Populate()
                 *item, themeName, theme->themeIcon, theme->cost, theme->premiumCost,
                 [themeName] {
                     PlayerData* data = PlayerData::instance();
-                    return data && std::find(data->themes.begin(), data->themes.end(), themeName) != data->themes.end();
+                    return data && Listed(data->themes, themeName);
                 },
                 [self, themeRef] {
                     ShopThemeList* l = self.Get();
@@ -60,8 +59,7 @@ void ShopThemeList::Buy(const ThemeData& theme)
     PlayerData* data = PlayerData::instance();
     if (!data)
         return;
-    data->coins -= theme.cost;
-    data->premium -= theme.premiumCost;
+    Charge(theme.cost, theme.premiumCost);
     data->AddTheme(theme.themeName);
     data->Save();
     Populate();
