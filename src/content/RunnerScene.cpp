@@ -302,7 +302,7 @@ void Build()
     track->consumableDatabase = &PowerupCatalog();
 
     auto* loadout = GameObject::Create("Loadout", &managerObject->transform())->AddComponent<LoadoutState>();
-    BuildLoadoutScreen(*loadout, static_cast<bool>(track->tutorialThemeData));
+    BuildLoadoutScreen(*loadout, static_cast<bool>(track->tutorialThemeData), camera);
     BuildModeSelector(*loadout);
     loadout->menuTheme = GameMusic::Get().menuTheme;
 

@@ -5,6 +5,7 @@
 #include "content/screens/SettingsScreen.h"
 #include "content/ui/UiKit.h"
 #include "game_flow/LoadoutState.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/render/Camera.h"
@@ -36,7 +37,24 @@ std::shared_ptr<Material> StageMaterial(bool lit)
     return material;
 }
 
-void BuildStage(LoadoutState& state)
+// The stage's camera paints the whole screen, so the world's camera rests while the stage shows.
+class CoverCamera : public Behaviour
+{
+public:
+    Ref<Camera> covered;
+    void OnEnable() override
+    {
+        if (Camera* camera = covered.Get())
+            camera->SetEnabled(false);
+    }
+    void OnDisable() override
+    {
+        if (Camera* camera = covered.Get())
+            camera->SetEnabled(true);
+    }
+};
+
+void BuildStage(LoadoutState& state, Camera* worldCamera)
 {
     int uiLayer = LayerMask::NameToLayer("UI");
     GameObject* stage = GameObject::Create("LoadoutStage");
@@ -58,6 +76,7 @@ void BuildStage(LoadoutState& state)
     camera->cullingMask = 1u << uiLayer;
     camera->clearFlags = ClearFlags::SOLID_COLOR;
     camera->backgroundColor = Color::Hex(0xBFE3F5);
+    cameraObject->AddComponent<CoverCamera>()->covered = worldCamera;
 
     GameObject* ground = GameObject::Create("UIGroundFilter", &stage->transform());
     ground->layer = uiLayer;
@@ -263,9 +282,9 @@ void BuildCanvas(LoadoutState& state, bool tutorial)
 }
 } // namespace
 
-void BuildLoadoutScreen(LoadoutState& state, bool tutorial)
+void BuildLoadoutScreen(LoadoutState& state, bool tutorial, Camera* worldCamera)
 {
-    BuildStage(state);
+    BuildStage(state, worldCamera);
     BuildCanvas(state, tutorial);
 }
 

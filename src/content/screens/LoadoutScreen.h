@@ -1,15 +1,21 @@
 #pragma once
 
+namespace platform
+{
+class Camera;
+}
+
 namespace game
 {
 
 class LoadoutState;
 
-// The loadout: its stage (the preview character on the theme's lawn under the theme's sky, seen by a
-// camera of its own) and its screen, wired to the state. tutorial says whether runs start with a tutorial.
 // The loadout's own icons, once at start-up.
 void RegisterLoadoutScreen();
 
-void BuildLoadoutScreen(LoadoutState& state, bool tutorial);
+// The loadout: its stage (the preview character on the theme's lawn under the theme's sky, seen by a
+// camera of its own that stands in for worldCamera while it shows) and its screen, wired to the state.
+// tutorial says whether runs start with a tutorial.
+void BuildLoadoutScreen(LoadoutState& state, bool tutorial, platform::Camera* worldCamera);
 
 } // namespace game
