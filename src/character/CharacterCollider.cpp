@@ -81,6 +81,7 @@ void CharacterCollider::OnTriggerEnter(Collider& other)
             if (data)
                 data->premium = SaturatingAdd(data->premium, 1);
             runner->SetPremium(runner->premium() + 1);
+            ++RunStatistics::Get().runPremium;
             if (AudioSource* source = m_Audio.Get())
                 source->PlayOneShot(premiumSound);
         }
@@ -93,6 +94,7 @@ void CharacterCollider::OnTriggerEnter(Collider& other)
             if (data)
                 data->coins = SaturatingAdd(data->coins, 1);
             runner->SetCoins(runner->coins() + 1);
+            ++RunStatistics::Get().runCoins;
             if (AudioSource* source = m_Audio.Get())
                 source->PlayOneShot(coinSound);
         }

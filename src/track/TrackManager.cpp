@@ -324,11 +324,6 @@ void TrackManager::Update()
     statistics.distanceTotal += scaledSpeed;
     statistics.runDistance = m_TotalWorldDistance;
     statistics.runScore = m_Score;
-    if (CharacterInputController* runner = characterController.Get())
-    {
-        statistics.runCoins = runner->coins();
-        statistics.runPremium = runner->premium();
-    }
     statistics.runMaxSpeed = std::max(statistics.runMaxSpeed, m_Speed);
 
     // 5. Segment change, at most once a frame.
