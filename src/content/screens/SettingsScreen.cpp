@@ -19,10 +19,10 @@ namespace
 // A volume row: its name, then a slider whose touch area is a full finger high around a thin track.
 Slider* VolumeRow(const std::string& name, const std::string& caption, Transform& card, float y)
 {
-    Label(*Place(name + "Caption", card, Anchor::Top, Vector2(0.0f, y), Vector2(760.0f, 80.0f)), caption,
+    Label(*Place(name + "Caption", card, Anchor::Top, Vector2(0.0f, y), Vector2(680.0f, 80.0f)), caption,
           56.0f, Palette::Ink, true, TextAnchor::MIDDLE_LEFT);
     Slider* slider =
-        MakeSlider(name, card, Anchor::Top, Vector2(0.0f, y - 90.0f), Vector2(720.0f, 150.0f), 1.0f);
+        MakeSlider(name, card, Anchor::Top, Vector2(0.0f, y - 90.0f), Vector2(600.0f, 150.0f), 1.0f);
     Image* touch = slider->GetComponent<Image>();
     touch->color = Color(1.0f, 1.0f, 1.0f, 0.0f);
     touch->outlineWidth = 0.0f;
@@ -43,12 +43,12 @@ SettingPopup* BuildSettingsScreen(LoadoutState* loadout, int sortOrder)
     Canvas* canvas = MakeCanvas("SettingsCanvas", sortOrder);
     Transform& root = canvas->transform();
     Panel(*Fill("Shade", root), Palette::Shade, 0.0f, false)->raycastTarget = true;
-    RectTransform* card = Place("Card", root, Anchor::Center, Vector2(0.0f), Vector2(880.0f, 1280.0f));
+    RectTransform* card = Place("Card", root, Anchor::Center, Vector2(0.0f), Vector2(800.0f, 1280.0f));
     Panel(*card, Palette::Paper, 48.0f);
     Transform& body = card->transform();
     Icon(*Place("Gear", body, Anchor::Top, Vector2(0.0f, -40.0f), Vector2(110.0f)), "settings",
          Palette::Muted);
-    Label(*Place("Title", body, Anchor::Top, Vector2(0.0f, -150.0f), Vector2(760.0f, 110.0f)), "Settings",
+    Label(*Place("Title", body, Anchor::Top, Vector2(0.0f, -150.0f), Vector2(700.0f, 110.0f)), "Settings",
           84.0f, Palette::Ink, true);
 
     auto* popup = canvas->gameObject().AddComponent<SettingPopup>();
@@ -78,10 +78,10 @@ SettingPopup* BuildSettingsScreen(LoadoutState* loadout, int sortOrder)
                 (p->*operation)();
         };
     };
-    MakeButton("DeleteDataButton", body, Anchor::Bottom, Vector2(0.0f, 230.0f), Vector2(640.0f, 150.0f),
+    MakeButton("DeleteDataButton", body, Anchor::Bottom, Vector2(0.0f, 230.0f), Vector2(600.0f, 150.0f),
                "Delete data", Color::Hex(0xB3261E))
         ->onClick.AddListener(call(&SettingPopup::DeleteData));
-    MakeButton("CloseSettingsButton", body, Anchor::Bottom, Vector2(0.0f, 50.0f), Vector2(640.0f, 150.0f),
+    MakeButton("CloseSettingsButton", body, Anchor::Bottom, Vector2(0.0f, 50.0f), Vector2(600.0f, 150.0f),
                "Close", Palette::Ink, "close")
         ->onClick.AddListener(call(&SettingPopup::Close));
 

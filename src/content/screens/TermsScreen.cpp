@@ -27,13 +27,13 @@ LicenceDisplayer* BuildTermsScreen(int sortOrder)
     Canvas* canvas = MakeCanvas("TermsCanvas", sortOrder);
     Transform& root = canvas->transform();
     Panel(*Fill("Shade", root), Palette::Shade, 0.0f, false)->raycastTarget = true;
-    RectTransform* card = Place("Card", root, Anchor::Center, Vector2(0.0f), Vector2(820.0f, 1500.0f));
+    RectTransform* card = Place("Card", root, Anchor::Center, Vector2(0.0f), Vector2(800.0f, 1560.0f));
     Panel(*card, Palette::Paper, 48.0f);
     Transform& body = card->transform();
-    Label(*Place("Title", body, Anchor::Top, Vector2(0.0f, -50.0f), Vector2(740.0f, 110.0f)), "Terms of use",
+    Label(*Place("Title", body, Anchor::Top, Vector2(0.0f, -50.0f), Vector2(720.0f, 110.0f)), "Terms of use",
           80.0f, Palette::Ink, true);
-    Label(*Place("TermsText", body, Anchor::Top, Vector2(0.0f, -190.0f), Vector2(740.0f, 860.0f)), k_Terms,
-          40.0f, Palette::Ink, false, TextAnchor::UPPER_LEFT);
+    Label(*Place("TermsText", body, Anchor::Top, Vector2(0.0f, -190.0f), Vector2(700.0f, 940.0f)), k_Terms,
+          42.0f, Palette::Ink, false, TextAnchor::UPPER_LEFT);
 
     auto* terms = canvas->gameObject().AddComponent<LicenceDisplayer>();
     Ref<LicenceDisplayer> termsRef = terms;
@@ -45,10 +45,10 @@ LicenceDisplayer* BuildTermsScreen(int sortOrder)
                 (t->*operation)();
         };
     };
-    MakeButton("AcceptButton", body, Anchor::Bottom, Vector2(0.0f, 230.0f), Vector2(640.0f, 160.0f),
+    MakeButton("AcceptButton", body, Anchor::Bottom, Vector2(0.0f, 230.0f), Vector2(600.0f, 160.0f),
                "I accept", Color::Hex(0x1E7B3C), "check")
         ->onClick.AddListener(call(&LicenceDisplayer::Accepted));
-    MakeButton("RefuseButton", body, Anchor::Bottom, Vector2(0.0f, 50.0f), Vector2(640.0f, 150.0f),
+    MakeButton("RefuseButton", body, Anchor::Bottom, Vector2(0.0f, 50.0f), Vector2(600.0f, 150.0f),
                "No thanks, quit", Palette::Muted)
         ->onClick.AddListener(call(&LicenceDisplayer::Refuse));
     return terms;
