@@ -56,31 +56,28 @@ void SettingPopup::UpdateUI()
         slider->SetValue(ToSliderValue(m_MasterSFXVolume));
 }
 
+void SettingPopup::ChangeVolume(float value, const char* parameter, float& level, float PlayerData::*saved)
+{
+    level = ToDecibels(value);
+    if (mixer)
+        mixer->SetFloat(parameter, level);
+    if (PlayerData* data = PlayerData::instance())
+        data->*saved = level;
+}
+
 void SettingPopup::MasterVolumeChangeValue(float value)
 {
-    m_MasterVolume = ToDecibels(value);
-    if (mixer)
-        mixer->SetFloat(k_MasterVolumeFloatName, m_MasterVolume);
-    if (PlayerData* data = PlayerData::instance())
-        data->masterVolume = m_MasterVolume;
+    ChangeVolume(value, k_MasterVolumeFloatName, m_MasterVolume, &PlayerData::masterVolume);
 }
 
 void SettingPopup::MusicVolumeChangeValue(float value)
 {
-    m_MusicVolume = ToDecibels(value);
-    if (mixer)
-        mixer->SetFloat(k_MusicVolumeFloatName, m_MusicVolume);
-    if (PlayerData* data = PlayerData::instance())
-        data->musicVolume = m_MusicVolume;
+    ChangeVolume(value, k_MusicVolumeFloatName, m_MusicVolume, &PlayerData::musicVolume);
 }
 
 void SettingPopup::MasterSFXVolumeChangeValue(float value)
 {
-    m_MasterSFXVolume = ToDecibels(value);
-    if (mixer)
-        mixer->SetFloat(k_MasterSFXVolumeFloatName, m_MasterSFXVolume);
-    if (PlayerData* data = PlayerData::instance())
-        data->masterSFXVolume = m_MasterSFXVolume;
+    ChangeVolume(value, k_MasterSFXVolumeFloatName, m_MasterSFXVolume, &PlayerData::masterSFXVolume);
 }
 
 } // namespace game

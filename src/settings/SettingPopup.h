@@ -11,6 +11,7 @@ namespace game
 
 class DataDeleteConfirmation;
 class LoadoutState;
+class PlayerData;
 
 // The volume settings: three sliders, linear in decibels, that drive the mixer as they move, and the
 // way to delete the saved data. The profile is saved when the popup closes.
@@ -42,6 +43,8 @@ public:
 
 private:
     void UpdateUI();
+    // A slider's move: the level in decibels, into the mixer at once and into the profile in memory.
+    void ChangeVolume(float value, const char* parameter, float& level, float PlayerData::*saved);
 
     float m_MasterVolume = 0.0f;
     float m_MusicVolume = 0.0f;
