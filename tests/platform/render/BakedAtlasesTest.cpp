@@ -8,22 +8,33 @@ using namespace platform;
 namespace
 {
 void Ring(IconPainter& p) { p.Fill(IconShapes::Ring({0.5f, 0.5f}, 0.3f, 0.1f), Color::White()); }
+
+// Atlases drawn as a start draws them, with one icon of content's, and their bytes.
+struct Baked
+{
+    FontAtlas fonts;
+    IconAtlas icons;
+    std::vector<uint8_t> bytes;
+    explicit Baked(int iconSize)
+    {
+        StaticReset::RunAll();
+        IconAtlas::RegisterIcon("test_ring", Ring);
+        EXPECT_TRUE(fonts.Load());
+        icons.Build(iconSize);
+        bytes = BakedAtlases::Save(fonts, icons);
+    }
+};
 } // namespace
 
 // What the build bakes is what a start would have drawn: the same pixels, glyphs, layout and icons.
 TEST(BakedAtlases, RestoreGivesBackTheAtlasesAsBuilt)
 {
-    StaticReset::RunAll();
-    IconAtlas::RegisterIcon("test_ring", Ring);
-    FontAtlas fonts;
-    ASSERT_TRUE(fonts.Load());
-    IconAtlas icons;
-    icons.Build(32);
-    std::vector<uint8_t> bytes = BakedAtlases::Save(fonts, icons);
-
+    Baked baked(32);
+    const FontAtlas& fonts = baked.fonts;
+    const IconAtlas& icons = baked.icons;
     FontAtlas restoredFonts;
     IconAtlas restoredIcons;
-    ASSERT_TRUE(BakedAtlases::Restore(bytes.data(), bytes.size(), restoredFonts, restoredIcons));
+    ASSERT_TRUE(BakedAtlases::Restore(baked.bytes.data(), baked.bytes.size(), restoredFonts, restoredIcons));
     EXPECT_TRUE(restoredFonts.isLoaded());
     EXPECT_EQ(restoredFonts.pixels(), fonts.pixels());
     EXPECT_EQ(restoredFonts.height(), fonts.height());
@@ -44,14 +55,8 @@ TEST(BakedAtlases, RestoreGivesBackTheAtlasesAsBuilt)
 
 TEST(BakedAtlases, DamagedOrOutOfDateBytesAreRefusedAndChangeNothing)
 {
-    StaticReset::RunAll();
-    IconAtlas::RegisterIcon("test_ring", Ring);
-    FontAtlas fonts;
-    ASSERT_TRUE(fonts.Load());
-    IconAtlas icons;
-    icons.Build(16);
-    std::vector<uint8_t> bytes = BakedAtlases::Save(fonts, icons);
-
+    Baked baked(16);
+    const std::vector<uint8_t>& bytes = baked.bytes;
     FontAtlas outFonts;
     IconAtlas outIcons;
     for (size_t cut : {size_t(0), size_t(3), bytes.size() / 2, bytes.size() - 1})
