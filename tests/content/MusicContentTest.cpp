@@ -1,7 +1,9 @@
 #include "content/music/GameMusic.h"
 #include "content/music/Phrase.h"
 #include "content/music/Themes.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipBaker.h"
+#include "platform/core/GameObject.h"
 #include "platform/audio/Synth.h"
 #include "support/EngineFixture.h"
 
@@ -157,4 +159,19 @@ TEST_F(MusicContent, AThemeThatStartsPlayingIsBakedFirstFromItsFirstBeat)
     ClipBaker::Step(beats - theme.beatsPerBar - 1);
     EXPECT_TRUE(ClipBaker::IsBaked(second));
     EXPECT_FALSE(ClipBaker::IsBaked(first));
+}
+
+TEST_F(MusicContent, NothingIsBakedWhileNothingHearsTheMix)
+{
+    AudioClipPtr theme = ClipBaker::Bake("theme", GameOverTheme());
+    GameObject* object = GameObject::Create("Player");
+    auto* source = object->AddComponent<AudioSource>();
+    source->clip = theme;
+    source->Play();
+    Frames(3);
+    EXPECT_TRUE(theme->GetSamples().empty()) << "headless without a capture: no memory, no time";
+    AudioEngine::SetCapture(true);
+    source->Play();
+    EXPECT_FALSE(theme->GetSamples().empty()) << "heard: its first beat at once";
+    AudioEngine::SetCapture(false);
 }

@@ -74,7 +74,8 @@ void AudioSource::SetOutput(AudioMixerGroupPtr group)
 
 void AudioSource::Play()
 {
-    ClipBaker::Prioritize(clip);
+    if (AudioSystem::Get().IsMixing())
+        ClipBaker::Prioritize(clip);
     Apply();
     AudioEngine::Play(m_Voice);
 }
@@ -123,8 +124,7 @@ void AudioSystem::ResetForTests()
 
 void AudioSystem::EndFrame()
 {
-    // Music nobody will hear is not worth baking: headless without capture only keeps time.
-    if (deviceQueue || AudioEngine::GetCapture())
+    if (IsMixing())
         ClipBaker::Step(ClipBaker::k_BeatsPerFrame);
     if (deviceQueue)
         AudioEngine::FillAhead(*deviceQueue, queuedFrames);

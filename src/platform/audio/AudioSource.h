@@ -57,6 +57,10 @@ public:
     AudioRingBuffer* deviceQueue = nullptr;
     int queuedFrames = 4410;
 
+    // Something hears the mix: a sound card, or a headless capture. Music nobody will hear is not
+    // worth baking; headless without capture only keeps time.
+    bool IsMixing() const { return deviceQueue || AudioEngine::GetCapture(); }
+
     void EndFrame() override;
 };
 
