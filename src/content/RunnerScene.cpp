@@ -194,7 +194,7 @@ void BuildRunScreen(GameState& state, CharacterInputController& controller)
             c->UseInventory();
     });
 
-    Button* pause = MakeIconButton("PauseButton", root, Anchor::TopRight, Vector2(-30.0f, -40.0f), 120.0f, "pause");
+    Button* pause = MakeIconButton("PauseButton", root, Anchor::TopRight, Vector2(-30.0f, -40.0f), 144.0f, "pause");
     state.pauseButton = pause;
     pause->onClick.AddListener([stateRef] {
         if (GameState* s = stateRef.Get())

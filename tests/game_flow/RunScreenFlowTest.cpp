@@ -293,6 +293,10 @@ TEST_F(RunScreenFlow, TheRunScreenFitsPhonesTallPhonesAndTablets)
             if (name == "CountdownText" || name == "PowerupZone" || name == "UseInventory")
                 continue; // over the track, below the counters
             EXPECT_TRUE(inside(node.rect)) << name << " is cut off";
+            if (rt->GetComponent<Selectable>() && width == 540)
+            {
+                EXPECT_GE(std::min(node.rect.width(), node.rect.height()) * tree.ScaleOf(node.canvas), 72.0f) << name;
+            }
             for (const auto& [other, rect] : pieces)
                 EXPECT_FALSE(overlap(node.rect, rect)) << name << " overlaps " << other;
             pieces.emplace_back(name, node.rect);
