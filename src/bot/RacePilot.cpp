@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/scenes/SceneManager.h"
 #include "platform/ui/EventSystem.h"
 
 namespace game
@@ -35,6 +36,9 @@ bool RacePilot::Drive(const std::function<bool(const char*)>& tap)
         tap("AdCloseButton"); // shows after a couple of seconds
         return true;
     }
+    // The runner's scene holds thousands of objects and never a race: no walk over them every frame.
+    if (SceneManager::Get().IsLoaded("main"))
+        return false;
     PlayerMovement* player = FindActive<PlayerMovement>();
     Robot* robot = FindActive<Robot>();
     if (player && robot)
