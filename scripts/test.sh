@@ -18,6 +18,12 @@ done
 
 if [ -d fuzz ] && ls fuzz/*.cpp >/dev/null 2>&1; then
     echo "== fuzz"
+    # A fuzz folder configured with another compiler would be reset by CMake without the preset's
+    # options, and build the game instead of the fuzzers: start it afresh then.
+    if [ -f build/fuzz/CMakeCache.txt ] && { ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++-19$' build/fuzz/CMakeCache.txt ||
+        ! grep -q '^FISHBONE_FUZZ:BOOL=ON$' build/fuzz/CMakeCache.txt; }; then
+        rm -rf build/fuzz
+    fi
     cmake --preset fuzz >/dev/null
     cmake --build --preset fuzz -j "$jobs"
     # Each target a short bounded time from its seeds (FUZZ_SECONDS each); an input that runs past 10 s
