@@ -1,6 +1,8 @@
 #include "support/RunGame.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@ public:
     bool loaded() const { return m_Data != nullptr; }
     int width() const { return m_Width; }
     int height() const { return m_Height; }
+    const unsigned char* rgb() const { return m_Data; }
     // x, y as fractions of the image from its top-left corner.
     Pixel At(float x, float y) const
     {
@@ -124,4 +127,45 @@ TEST(RenderTestSmoke, TheWindowTakesTheAskedSizeAndNoSoundCardIsQuiet)
     {
         EXPECT_EQ(run.output.find("ALSA"), std::string::npos) << run.output;
     }
+}
+
+// The showcase drawn through OpenGL ES 3.0, as on a phone, and through GL 3.3 gives the same picture: the
+// ES flavour's shaders and state are the desktop's. Each run's log names the context it really got.
+TEST(RenderTestSmoke, TheEsFlavourDrawsWhatGlDraws)
+{
+    if (!*FISHBONE_GLES_BINARY)
+        GTEST_SKIP() << "this build has no ES flavour";
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed (scripts/test.sh installs it)";
+    TempDir dir;
+    const std::string arguments = "--scene render-test --frames 90 --uncapped --data-dir '" + dir.path() + "' --screenshot ";
+    GameRun gl = RunBinary(FISHBONE_BINARY, arguments + "'" + dir.path() + "/gl.png'", UnderXvfb("SDL_AUDIODRIVER=dummy"));
+    GameRun es = RunBinary(FISHBONE_GLES_BINARY, arguments + "'" + dir.path() + "/es.png'",
+                           UnderXvfb("SDL_AUDIODRIVER=dummy MESA_GLES_VERSION_OVERRIDE=3.0"));
+    ASSERT_EQ(gl.status, 0) << gl.output;
+    ASSERT_EQ(es.status, 0) << es.output;
+    EXPECT_NE(es.output.find("SdlWindow: context OpenGL ES 3."), std::string::npos) << es.output;
+    EXPECT_NE(gl.output.find("SdlWindow: context "), std::string::npos) << gl.output;
+    EXPECT_EQ(gl.output.find("OpenGL ES"), std::string::npos) << gl.output;
+
+    Png a(dir.path() + "/gl.png"), b(dir.path() + "/es.png");
+    ASSERT_TRUE(a.loaded() && b.loaded());
+    ASSERT_EQ(a.width(), b.width());
+    ASSERT_EQ(a.height(), b.height());
+    const size_t pixels = static_cast<size_t>(a.width()) * static_cast<size_t>(a.height());
+    size_t differing = 0;
+    int largest = 0;
+    for (size_t i = 0; i < pixels; ++i)
+    {
+        int most = 0;
+        for (size_t c = 0; c < 3; ++c)
+            most = std::max(most, std::abs(int(a.rgb()[i * 3 + c]) - int(b.rgb()[i * 3 + c])));
+        differing += most > 0;
+        largest = std::max(largest, most);
+    }
+    const double share = 100.0 * double(differing) / double(pixels);
+    std::printf("ES 3.0 against GL 3.3: %zu of %zu pixels differ (%.3f %%), by at most %d levels\n", differing, pixels,
+                share, largest);
+    EXPECT_LE(share, 0.1);
+    EXPECT_LE(largest, 2);
 }

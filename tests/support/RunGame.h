@@ -12,10 +12,10 @@ struct GameRun
 };
 
 // prefix goes in front of the binary (environment settings, a wrapper such as xvfb-run).
-inline GameRun RunGame(const std::string& arguments, const std::string& prefix = "")
+inline GameRun RunBinary(const std::string& binary, const std::string& arguments, const std::string& prefix = "")
 {
     GameRun run;
-    std::string command = prefix + " '" + FISHBONE_BINARY + "' " + arguments + " 2>&1";
+    std::string command = prefix + " '" + binary + "' " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return run;
@@ -26,6 +26,11 @@ inline GameRun RunGame(const std::string& arguments, const std::string& prefix =
     int raw = pclose(pipe);
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return run;
+}
+
+inline GameRun RunGame(const std::string& arguments, const std::string& prefix = "")
+{
+    return RunBinary(FISHBONE_BINARY, arguments, prefix);
 }
 
 // The value of a "stat NAME VALUE" line, or -1 when absent.

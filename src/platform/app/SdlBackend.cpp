@@ -25,6 +25,59 @@
 namespace platform
 {
 
+bool DeliverWindowEvents(const std::vector<WindowEvent>& events)
+{
+    bool quit = false;
+    for (const WindowEvent& e : events)
+    {
+        switch (e.type)
+        {
+        case WindowEventType::FINGER_DOWN:
+            Input::FingerDown(static_cast<int>(e.fingerId), {e.x, e.y});
+            break;
+        case WindowEventType::FINGER_MOVE:
+            Input::FingerMove(static_cast<int>(e.fingerId), {e.x, e.y});
+            break;
+        case WindowEventType::FINGER_UP:
+            Input::FingerUp(static_cast<int>(e.fingerId), {e.x, e.y});
+            break;
+        case WindowEventType::KEY_DOWN:
+            if (!e.repeat)
+                Input::KeyDown(e.key);
+            break;
+        case WindowEventType::KEY_UP:
+            Input::KeyUp(e.key);
+            break;
+        case WindowEventType::TEXT_INPUT:
+            Input::TypeText(e.text);
+            break;
+        case WindowEventType::QUIT:
+            quit = true;
+            break;
+        case WindowEventType::FOCUS_LOST:
+            World::Get().SendApplicationFocus(false);
+            break;
+        case WindowEventType::FOCUS_GAINED:
+            World::Get().SendApplicationFocus(true);
+            break;
+        // A phone tells of going to the background twice (will, then did); the first is the one
+        // that still has time to pause.
+        case WindowEventType::WILL_ENTER_BACKGROUND:
+            World::Get().SendApplicationPause(true);
+            break;
+        case WindowEventType::DID_ENTER_FOREGROUND:
+            World::Get().SendApplicationPause(false);
+            break;
+        case WindowEventType::RESIZED:
+            Input::SetScreenSize(e.width, e.height);
+            break;
+        default:
+            break;
+        }
+    }
+    return quit;
+}
+
 namespace
 {
 class SdlBackend final : public Backend, public RenderBackend
@@ -86,51 +139,8 @@ public:
     {
         m_Events.clear();
         m_Window.PollEvents(m_Events);
-        for (const WindowEvent& e : m_Events)
-        {
-            switch (e.type)
-            {
-            case WindowEventType::FINGER_DOWN:
-                Input::FingerDown(static_cast<int>(e.fingerId), {e.x, e.y});
-                break;
-            case WindowEventType::FINGER_MOVE:
-                Input::FingerMove(static_cast<int>(e.fingerId), {e.x, e.y});
-                break;
-            case WindowEventType::FINGER_UP:
-                Input::FingerUp(static_cast<int>(e.fingerId), {e.x, e.y});
-                break;
-            case WindowEventType::KEY_DOWN:
-                if (!e.repeat)
-                    Input::KeyDown(e.key);
-                break;
-            case WindowEventType::KEY_UP:
-                Input::KeyUp(e.key);
-                break;
-            case WindowEventType::TEXT_INPUT:
-                Input::TypeText(e.text);
-                break;
-            case WindowEventType::QUIT:
-                m_Quit = true;
-                break;
-            case WindowEventType::FOCUS_LOST:
-                World::Get().SendApplicationFocus(false);
-                break;
-            case WindowEventType::FOCUS_GAINED:
-                World::Get().SendApplicationFocus(true);
-                break;
-            case WindowEventType::WILL_ENTER_BACKGROUND:
-                World::Get().SendApplicationPause(true);
-                break;
-            case WindowEventType::DID_ENTER_FOREGROUND:
-                World::Get().SendApplicationPause(false);
-                break;
-            case WindowEventType::RESIZED:
-                Input::SetScreenSize(e.width, e.height);
-                break;
-            default:
-                break;
-            }
-        }
+        if (DeliverWindowEvents(m_Events))
+            m_Quit = true;
     }
 
     bool quitRequested() const override { return m_Quit; }

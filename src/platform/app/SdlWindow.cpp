@@ -1,12 +1,22 @@
 #include "platform/app/SdlWindow.h"
 
 #include "platform/core/Log.h"
+#include "platform/render/gl/GlVersion.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 namespace platform
 {
+
+namespace
+{
+#ifdef FISHBONE_GLES
+constexpr bool k_Es = true;
+#else
+constexpr bool k_Es = false;
+#endif
+} // namespace
 
 SdlWindow::~SdlWindow() { Close(); }
 
@@ -17,14 +27,16 @@ bool SdlWindow::Open(const WindowSettings& settings)
     // The mouse arrives as a finger, so one code path serves both.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // Android's back button arrives as a key instead of closing the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     {
         Log::Error(std::string("SdlWindow: no video: ") + SDL_GetError());
         return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, k_Es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, k_Es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -39,19 +51,29 @@ bool SdlWindow::Open(const WindowSettings& settings)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
+    const char* wanted = k_Es ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
     m_Context = SDL_GL_CreateContext(m_Window);
-    if (!m_Context || epoxy_gl_version() < 33)
+    if (!m_Context)
     {
-        Log::Error(std::string("SdlWindow: no OpenGL 3.3 core context: ") + SDL_GetError());
+        Log::Error(std::string("SdlWindow: no ") + wanted + " context: " + SDL_GetError());
         Close();
         return false;
     }
     SDL_GL_MakeCurrent(m_Window, m_Context);
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string described = std::string(version ? version : "(no version)") + " on " + (renderer ? renderer : "(unknown)");
+    // A driver may hand out another API or an older version than asked for; the shaders would not build.
+    if (!GlVersion::Parse(version ? version : "").Suits(k_Es))
+    {
+        Log::Error(std::string("SdlWindow: no ") + wanted + " context, the driver gave " + described);
+        Close();
+        return false;
+    }
     SDL_GL_SetSwapInterval(0); // pacing is ours, from the frame-rate target
     SDL_StopTextInput();
     UpdateDrawableSize();
-    Log::Info(std::string("SdlWindow: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    Log::Info("SdlWindow: context " + described);
     return true;
 }
 
@@ -128,7 +150,8 @@ void SdlWindow::PollEvents(std::vector<WindowEvent>& out)
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             ev.type = e.type == SDL_KEYDOWN ? WindowEventType::KEY_DOWN : WindowEventType::KEY_UP;
-            ev.key = SDL_GetKeyName(e.key.keysym.sym);
+            // The phone's back button is the game's Escape.
+            ev.key = e.key.keysym.scancode == SDL_SCANCODE_AC_BACK ? "Escape" : SDL_GetKeyName(e.key.keysym.sym);
             ev.repeat = e.key.repeat != 0;
             break;
         case SDL_TEXTINPUT:

@@ -49,7 +49,7 @@ struct WindowSettings
     bool hidden = false; // for screenshots and benchmarks
 };
 
-// The desktop window: SDL video, an OpenGL 3.3 core context through libepoxy, the event pump and
+// The window: SDL video, an OpenGL 3.3 core context (OpenGL ES 3.0 in the ES flavour), the event pump and
 // frame pacing. Nothing here runs unless Open is called, so headless runs never touch video.
 class SdlWindow
 {
@@ -60,7 +60,7 @@ public:
     ~SdlWindow();
 
     // Starts SDL video, opens the window and makes its context current. Logs and returns false
-    // when there is no display or no GL 3.3.
+    // when there is no display or no context of this build's flavour (GL 3.3, or ES 3.0).
     bool Open(const WindowSettings& settings = {});
     void Close();
     bool isOpen() const { return m_Window != nullptr; }

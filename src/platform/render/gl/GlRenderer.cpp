@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 

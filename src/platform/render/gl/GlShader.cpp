@@ -2,7 +2,7 @@
 
 #include "platform/core/Log.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 #include <glm/gtc/type_ptr.hpp>
 
 namespace platform
@@ -34,7 +34,9 @@ GLuint Compile(GLenum stage, const std::string& source, std::string_view name)
 std::string GlShader::Prologue()
 {
 #ifdef FISHBONE_GLES
-    return "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n#define HIGHP highp\n#define MEDIUMP mediump\n";
+    // Samplers at full precision: the text's edges come from a distance field and its derivatives,
+    // which a half-float result would band.
+    return "#version 300 es\nprecision highp float;\nprecision highp sampler2D;\n#define HIGHP highp\n#define MEDIUMP mediump\n";
 #else
     return "#version 330 core\n#define HIGHP\n#define MEDIUMP\n";
 #endif
