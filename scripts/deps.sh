@@ -11,6 +11,9 @@ packages=(
 if [ "${1:-}" = "--test" ]; then
     packages+=(xvfb xauth libgl1-mesa-dri clang-19 libclang-rt-19-dev)
 fi
+if [ "${1:-}" = "--apk" ]; then
+    packages+=(aapt zipalign apksigner default-jre-headless)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite: the default preset, then AddressSanitizer + UBSan, then each fuzz
-# target for a short bounded time.
+# Builds and runs the whole test suite: the default preset, then AddressSanitizer + UBSan, the APK
+# packaging check, then each fuzz target for a short bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +15,9 @@ for preset in default asan; do
     cmake --build --preset "$preset" -j "$jobs"
     ctest --preset "$preset" -j "$jobs"
 done
+
+echo "== apk"
+scripts/apk-check.sh
 
 if [ -d fuzz ] && ls fuzz/*.cpp >/dev/null 2>&1; then
     echo "== fuzz"
