@@ -4,6 +4,7 @@
 #include "game_flow/CoroutineHandler.h"
 #include "track/ThemeDatabase.h"
 
+#include "platform/app/FolderStore.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -442,6 +443,8 @@ bool PlayerData::Save()
         platform::Log::Warning(fmt::format("Saved {}, but could not flush its folder", FileName(saveFile)));
         return false;
     }
+    // In the browser the folder is only the page's until its copy is stored; the store ends later.
+    platform::FolderStore::Request(m_SaveFolder);
     return true;
 }
 

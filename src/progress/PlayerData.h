@@ -75,7 +75,8 @@ public:
     // Loads saveFile; a damaged file is set aside, then the .tmp of an interrupted save and the backup are
     // tried before a new profile is made. A file too old to read is kept as .old.
     void Read();
-    // Writes the whole profile crash-safe; false (and logged) when it did not reach storage.
+    // Writes the whole profile crash-safe; false (and logged) when it did not reach storage. In the browser
+    // it is done once the folder's copy is stored, after the call: platform::FolderStore tells when.
     bool Save();
 
     void Consume(ConsumableType type);

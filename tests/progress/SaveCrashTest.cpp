@@ -1,3 +1,4 @@
+#include "platform/app/FolderStore.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/StaticReset.h"
@@ -96,6 +97,39 @@ TEST_F(SaveCrash, EveryInterruptedSaveLeavesTheOldOrTheNewProfile)
             EXPECT_TRUE(after.Save());
             EXPECT_EQ(Boot(m_Storage).coins, 300);
         }
+    }
+}
+
+TEST_F(SaveCrash, TheFolderIsStoredOnceTheNewFileIsCompleteAndNotAfterAFailedSave)
+{
+    // What the folder held when each store began, as a copy of the storage.
+    std::vector<std::pair<std::string, std::shared_ptr<MemoryFileSystem>>> stores;
+    PlayerData& data = TwoGenerations();
+    platform::FolderStore::SetStarter([&](const std::string& folder)
+                                      { stores.emplace_back(folder, std::make_shared<MemoryFileSystem>(*m_Storage)); });
+    data.coins = 200;
+    m_Storage->ResetSteps();
+    ASSERT_TRUE(data.Save());
+    const int steps = m_Storage->steps();
+    ASSERT_EQ(stores.size(), 1u);
+    EXPECT_EQ(stores[0].first, k_Folder);
+    auto copy = stores[0].second;
+    EXPECT_EQ(Boot(copy).coins, 200);
+    EXPECT_FALSE(copy->File("/data/save.bin.tmp"));
+
+    for (int step = 1; step <= steps; ++step)
+    {
+        SCOPED_TRACE("failure at step " + std::to_string(step));
+        PlayerData& again = Boot(m_Storage);
+        stores.clear();
+        platform::FolderStore::SetStarter([&](const std::string& folder)
+                                          { stores.emplace_back(folder, nullptr); });
+        again.coins = 300;
+        m_Storage->ResetSteps();
+        m_Storage->FailAtStep(step, Failure::FAIL);
+        EXPECT_FALSE(again.Save());
+        m_Storage->ClearFailure();
+        EXPECT_TRUE(stores.empty());
     }
 }
 
