@@ -53,7 +53,9 @@
         loading.hidden = false;
         loading.classList.add('failed');
         statusLine.textContent = message;
-        document.getElementById('again').hidden = false;
+        const again = document.getElementById('again');
+        again.textContent = 'Try again';
+        again.hidden = false;
     }
 
     function keepLine(line) {
