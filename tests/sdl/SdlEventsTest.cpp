@@ -12,6 +12,8 @@
 #include "track/TrackManager.h"
 
 #include <SDL.h>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -95,6 +97,24 @@ TEST_F(SdlEvents, PhoneEventsBecomeTheGamesOwn)
 
     Push(SDL_QUIT);
     EXPECT_TRUE(DeliverWindowEvents(Poll())) << "the system's quit ends the game";
+}
+
+// Without --data-dir the profile goes to SDL's preferences folder, which on a phone is the app's own
+// storage; on the desktop SDL puts it under the user's data folder. Its names stay, or an update would
+// start players on a new profile.
+TEST_F(SdlEvents, TheDataFolderIsSdlsPreferencesFolder)
+{
+    TempDir home;
+    const char* before = std::getenv("XDG_DATA_HOME");
+    std::string saved = before ? before : "";
+    setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+    std::string path = MakeSdlBackend()->DefaultDataPath();
+    if (before)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(path, home.path() + "/Fishbone/FishboneRun/");
+    EXPECT_TRUE(std::filesystem::is_directory(path));
 }
 
 // The real runner scene: a run sent to the background stops under its pause menu and stays paused when
