@@ -6,12 +6,14 @@
 #include "platform/render/IconAtlas.h"
 #include "platform/render/ImageWriter.h"
 #include "platform/render/MeshBuilder.h"
+#include "platform/render/MipChain.h"
 #include "platform/render/ShaderGlobals.h"
 #include "platform/render/WorldBend.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <span>
 #include "platform/render/gl/GlApi.h"
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -183,14 +185,21 @@ unsigned MakeTexture(int w, int h, const uint8_t* data, GLenum format, bool line
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, format == GL_RED ? GL_R8 : GL_RGBA8, w, h, 0, format, GL_UNSIGNED_BYTE, data);
+    GLint internal = format == GL_RED ? GL_R8 : GL_RGBA8;
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, data);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     mips ? GL_LINEAR_MIPMAP_LINEAR : (linear ? GL_LINEAR : GL_NEAREST));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
     if (mips)
-        glGenerateMipmap(GL_TEXTURE_2D);
+    {
+        int channels = format == GL_RED ? 1 : 4;
+        std::span<const uint8_t> pixels(data, static_cast<size_t>(w) * static_cast<size_t>(h) * static_cast<size_t>(channels));
+        GLint level = 0;
+        for (const MipLevel& mip : MipChain::Build(w, h, channels, pixels))
+            glTexImage2D(GL_TEXTURE_2D, ++level, internal, mip.width, mip.height, 0, format, GL_UNSIGNED_BYTE, mip.pixels.data());
+    }
     return tex;
 }
 
