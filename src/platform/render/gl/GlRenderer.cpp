@@ -685,7 +685,10 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
         {
             BindMaterial(m, settings, true);
             glBindTexture(GL_TEXTURE_2D, TextureFor(m.texture));
-            glDisable(GL_DEPTH_TEST);
+            // Depth tested and written like any opaque item, then its depth cleared: a software GL builds
+            // a pipeline for each depth state on first use, and one for the sky alone cost 0.1 s at start.
+            if (!m.transparent)
+                glDepthMask(GL_TRUE);
             glm::mat4 at = glm::translate(glm::mat4(1.0f), camera.position);
             glBindBuffer(GL_ARRAY_BUFFER, m_InstanceBuffer);
             glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(glm::mat4), &at);
@@ -695,7 +698,9 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
             ++m_Stats.drawCalls;
             m_Stats.triangles += sky->indexCount / 3;
             m_Stats.vertices += sky->vertexCount;
-            glEnable(GL_DEPTH_TEST);
+            glEnable(GL_SCISSOR_TEST);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glDisable(GL_SCISSOR_TEST);
             glm::mat4 identity(1.0f);
             glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(glm::mat4), &identity);
         }
