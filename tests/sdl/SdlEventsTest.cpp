@@ -79,12 +79,18 @@ TEST_F(SdlEvents, PhoneEventsBecomeTheGamesOwn)
         const char* key;
     };
     const Case cases[] = {
-        {"the back button is Escape", [] { PushKey(SDL_KEYDOWN, SDL_SCANCODE_AC_BACK, SDLK_AC_BACK); }, WindowEventType::KEY_DOWN, "Escape"},
-        {"and so is its release", [] { PushKey(SDL_KEYUP, SDL_SCANCODE_AC_BACK, SDLK_AC_BACK); }, WindowEventType::KEY_UP, "Escape"},
-        {"other keys keep their names", [] { PushKey(SDL_KEYDOWN, SDL_SCANCODE_LEFT, SDLK_LEFT); }, WindowEventType::KEY_DOWN, "Left"},
-        {"going to the background", [] { Push(SDL_APP_WILLENTERBACKGROUND); }, WindowEventType::WILL_ENTER_BACKGROUND, ""},
-        {"in the background", [] { Push(SDL_APP_DIDENTERBACKGROUND); }, WindowEventType::DID_ENTER_BACKGROUND, ""},
-        {"back in front", [] { Push(SDL_APP_DIDENTERFOREGROUND); }, WindowEventType::DID_ENTER_FOREGROUND, ""},
+        {"the back button is Escape", [] { PushKey(SDL_KEYDOWN, SDL_SCANCODE_AC_BACK, SDLK_AC_BACK); },
+         WindowEventType::KEY_DOWN, "Escape"},
+        {"and so is its release", [] { PushKey(SDL_KEYUP, SDL_SCANCODE_AC_BACK, SDLK_AC_BACK); },
+         WindowEventType::KEY_UP, "Escape"},
+        {"other keys keep their names", [] { PushKey(SDL_KEYDOWN, SDL_SCANCODE_LEFT, SDLK_LEFT); },
+         WindowEventType::KEY_DOWN, "Left"},
+        {"going to the background", [] { Push(SDL_APP_WILLENTERBACKGROUND); },
+         WindowEventType::WILL_ENTER_BACKGROUND, ""},
+        {"in the background", [] { Push(SDL_APP_DIDENTERBACKGROUND); }, WindowEventType::DID_ENTER_BACKGROUND,
+         ""},
+        {"back in front", [] { Push(SDL_APP_DIDENTERFOREGROUND); }, WindowEventType::DID_ENTER_FOREGROUND,
+         ""},
     };
     for (const Case& c : cases)
     {
@@ -125,12 +131,14 @@ TEST_F(SdlEvents, BackgroundPausesTheRunAndTheBackButtonResumesIt)
     game::StartHeadlessGame(dir.path(), 3, false);
     ASSERT_NE(game::PlayerData::instance(), nullptr);
     game::PlayerData::instance()->tutorialDone = true;
-    auto shown = [](const char* name) {
+    auto shown = [](const char* name)
+    {
         GameObject* object = GameObject::Find(name);
         return object && object->activeInHierarchy();
     };
     ASSERT_TRUE(EventSystem::TapWidget("RunButton"));
-    for (int i = 0; i < 30 * 10 && !(game::TrackManager::instance() && game::TrackManager::instance()->isMoving()); ++i)
+    for (int i = 0;
+         i < 30 * 10 && !(game::TrackManager::instance() && game::TrackManager::instance()->isMoving()); ++i)
         Frame();
     ASSERT_TRUE(game::TrackManager::instance()->isMoving());
     for (int i = 0; i < 15; ++i)

@@ -33,7 +33,8 @@ GlVersion GlVersion::Parse(std::string_view text)
             ++at;
     }
     int major = 0, minor = 0;
-    if (!ReadNumber(text, at, major) || at >= text.size() || text[at++] != '.' || !ReadNumber(text, at, minor))
+    if (!ReadNumber(text, at, major) || at >= text.size() || text[at++] != '.' ||
+        !ReadNumber(text, at, minor))
         return GlVersion{version.es, 0, 0};
     version.major = major;
     version.minor = minor;

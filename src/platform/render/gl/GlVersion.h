@@ -15,7 +15,10 @@ struct GlVersion
     // "OpenGL ES 3.0 (WebGL 2.0)" are ES 3.0. Anything unreadable gives 0.0.
     static GlVersion Parse(std::string_view text);
 
-    bool AtLeast(int wantMajor, int wantMinor) const { return major > wantMajor || (major == wantMajor && minor >= wantMinor); }
+    bool AtLeast(int wantMajor, int wantMinor) const
+    {
+        return major > wantMajor || (major == wantMajor && minor >= wantMinor);
+    }
     // What the renderer of this build can draw with: GL 3.3 or later, or ES 3.0 or later in the ES
     // flavour; never the other API, whose shading language the shaders are not written for.
     bool Suits(bool buildIsEs) const { return es == buildIsEs && (es ? AtLeast(3, 0) : AtLeast(3, 3)); }
