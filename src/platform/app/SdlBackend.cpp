@@ -60,8 +60,7 @@ bool DeliverWindowEvents(const std::vector<WindowEvent>& events)
         case WindowEventType::FOCUS_GAINED:
             World::Get().SendApplicationFocus(true);
             break;
-        // A phone tells of going to the background twice (will, then did); the first is the one
-        // that still has time to pause.
+        // A phone tells of going to the background twice (will, then did): one pause is enough.
         case WindowEventType::WILL_ENTER_BACKGROUND:
             World::Get().SendApplicationPause(true);
             break;
