@@ -40,3 +40,11 @@ if [ -d fuzz ] && ls fuzz/*.cpp >/dev/null 2>&1; then
             -print_final_stats=1 -artifact_prefix="build/fuzz/$name-" "$corpus"
     done
 fi
+
+# The page in headless Chromium, on the web build (scripts/web.sh build) and the default preset's game.
+if [ -f build/web/fishbone-run.wasm ]; then
+    echo "== web page in Chromium"
+    tests/web/chromium.sh
+else
+    echo "== web page in Chromium: skipped, there is no web build in build/web/ (scripts/web.sh build)"
+fi
