@@ -116,6 +116,9 @@ def take_screenshots(args, user_data):
     os.makedirs(args.out, exist_ok=True)
     with Browser(user_data, width=args.width, height=args.height) as browser:
         start(browser, args.url, "?bot&seed=3")
+        wait_for_run(browser, None, args.timeout)
+        # Past the countdown, well into the run.
+        time.sleep(8.0)
         wait_for_run(browser, args.out, args.timeout)
         # The terms were accepted by the autopilot: the start screen is what a returning player sees.
         browser.wait_for("return window.fishbone.storage !== 'storing';", args.timeout, "the profile stored")
@@ -123,8 +126,11 @@ def take_screenshots(args, user_data):
         time.sleep(3.0)
         with open(os.path.join(args.out, "start.png"), "wb") as f:
             f.write(browser.screenshot("#canvas"))
+        # The controls are under the game: a phone's player scrolls to them.
+        browser.run("window.scrollTo(0, document.body.scrollHeight);")
+        time.sleep(0.5)
         with open(os.path.join(args.out, "page.png"), "wb") as f:
-            f.write(browser.screenshot("body"))
+            f.write(browser.window_screenshot())
     print(f"page_check screenshots: in {args.out}")
 
 

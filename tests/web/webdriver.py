@@ -41,7 +41,7 @@ class Browser:
         args = [
             "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
             "--no-sandbox", "--disable-dev-shm-usage", "--no-first-run", "--disable-extensions",
-            "--mute-audio", "--autoplay-policy=no-user-gesture-required",
+            "--mute-audio", "--autoplay-policy=no-user-gesture-required", "--hide-scrollbars",
             f"--window-size={width},{height}", f"--user-data-dir={user_data_dir}",
         ]
         caps = {"capabilities": {"alwaysMatch": {
@@ -100,6 +100,10 @@ class Browser:
         element = self._session("POST", "/element", {"using": "css selector", "value": css_selector})
         key = next(iter(element))
         return base64.b64decode(self._session("GET", f"/element/{element[key]}/screenshot"))
+
+    def window_screenshot(self):
+        """PNG bytes of what the window shows."""
+        return base64.b64decode(self._session("GET", "/screenshot"))
 
     def close(self):
         if self.session:
