@@ -101,25 +101,29 @@ TEST_F(MusicContent, TheRunsLayersShareOneLengthAndTempo)
         EXPECT_EQ(clip->GetFrameCount(), layers[0].GetFrameCount());
 }
 
-TEST_F(MusicContent, BakingAThemeBeatByBeatGivesTheWholeRender)
+TEST_F(MusicContent, BakingAThemeInSlicesGivesTheWholeRender)
 {
     const StepSequencer theme = GameOverTheme();
     const std::vector<float> whole = theme.RenderStereo();
     AudioClipPtr baked = ClipBaker::Bake("baked", theme);
-    EXPECT_TRUE(baked->GetSamples().empty()) << "no memory until the first bar is baked";
+    EXPECT_TRUE(baked->GetSamples().empty()) << "no memory until something is baked";
     EXPECT_EQ(baked->GetFrameCount(), theme.GetFrameCount());
+    int ready = 0;
     int steps = 0;
     while (!ClipBaker::IsBaked(baked))
     {
-        ClipBaker::Step(1);
+        ClipBaker::Step(700); // not a multiple of anything in the sheet
+        EXPECT_GE(baked->GetReadyFrames(), ready) << "ready frames only grow";
+        ready = baked->GetReadyFrames();
         ++steps;
     }
-    EXPECT_EQ(steps, theme.bars * theme.beatsPerBar) << "a beat a step";
+    EXPECT_GT(steps, 100) << "in thin slices";
+    EXPECT_EQ(baked->GetReadyFrames(), baked->GetFrameCount());
     ASSERT_EQ(baked->GetSamples().size(), whole.size());
     float largest = 0.0f;
     for (size_t i = 0; i < whole.size(); ++i)
-        largest = std::max(largest, std::fabs(baked->GetSamples()[i] - whole[i]));
-    EXPECT_LT(largest, 1e-5f);
+        largest = std::max(largest, std::fabs(AudioClip::ToFloat(baked->GetSamples()[i]) - whole[i]));
+    EXPECT_LT(largest, 4.0f / AudioClip::k_FullScale) << "within the rounding of 16-bit samples";
 }
 
 TEST_F(MusicContent, TheMixerHasTheThreeGroupsAtTheirAuthoredLevel)
@@ -137,28 +141,54 @@ TEST_F(MusicContent, TheMixerHasTheThreeGroupsAtTheirAuthoredLevel)
 
 } // namespace
 
-TEST_F(MusicContent, AThemeThatStartsPlayingIsBakedFirstFromItsFirstBeat)
+TEST_F(MusicContent, AThemeThatStartsPlayingIsBakedAheadOfTheOthers)
 {
     AudioClipPtr first = ClipBaker::Bake("first", MenuTheme());
     AudioClipPtr played = ClipBaker::Bake("played", GameOverTheme());
-    ClipBaker::Step(2);
+    ClipBaker::Step(1000);
+    EXPECT_FALSE(first->GetSamples().empty());
+    EXPECT_TRUE(played->GetSamples().empty()) << "first come, first served";
     ClipBaker::Prioritize(played);
-    const StepSequencer theme = GameOverTheme();
-    const int beat = theme.GetStepFrame(theme.stepsPerBeat);
-    EXPECT_GT(Synth::Peak(played->GetSamples().subspan(0, static_cast<size_t>(beat) * 2)), 0.05f)
-        << "its first beat is there at once";
     // Layers started together: the first played is baked first, then the next.
     AudioClipPtr second = ClipBaker::Bake("second", GameOverTheme());
     ClipBaker::Prioritize(second);
-    ClipBaker::Step(1);
-    EXPECT_FALSE(ClipBaker::IsBaked(played));
-    const int beats = theme.bars * theme.beatsPerBar;
-    ClipBaker::Step(beats - theme.beatsPerBar - 2);
-    EXPECT_TRUE(ClipBaker::IsBaked(played)) << "the rest before the clips played later or waiting";
-    EXPECT_FALSE(ClipBaker::IsBaked(second));
-    ClipBaker::Step(beats - theme.beatsPerBar - 1);
-    EXPECT_TRUE(ClipBaker::IsBaked(second));
-    EXPECT_FALSE(ClipBaker::IsBaked(first));
+    const int firstReady = first->GetReadyFrames();
+    while (!ClipBaker::IsBaked(played))
+    {
+        ASSERT_TRUE(second->GetSamples().empty()) << "the rest of the one played first, first";
+        ClipBaker::Step(4000);
+    }
+    while (!ClipBaker::IsBaked(second))
+        ClipBaker::Step(4000);
+    EXPECT_EQ(first->GetReadyFrames(), firstReady) << "the clip nobody plays waits";
+}
+
+// Heard before a single slice is baked, a theme is made as far as the mix reads, so it sounds from
+// its first sample exactly as the finished loop does: no late start, no gap.
+TEST_F(MusicContent, AThemeTheMixReachesBeforeItIsBakedPlaysInTimeAndWhole)
+{
+    const std::vector<float> whole = GameOverTheme().RenderStereo();
+    AudioClipPtr theme = ClipBaker::Bake("theme", GameOverTheme());
+    AudioEngine::SetCapture(true);
+    GameObject* object = GameObject::Create("Player");
+    auto* source = object->AddComponent<AudioSource>();
+    source->clip = theme;
+    source->Play();
+    AudioEngine::Advance(3.0f);
+    const std::vector<float>& heard = AudioEngine::Captured();
+    ASSERT_GE(heard.size(), static_cast<size_t>(3 * AudioClip::k_SampleRate) * 2);
+    EXPECT_FALSE(ClipBaker::IsBaked(theme)) << "made only as far as it was heard";
+    float largest = 0.0f;
+    size_t compared = 0;
+    for (size_t i = 0; i < heard.size(); ++i)
+        if (std::fabs(whole[i]) < 0.75f) // below the mix's soft knee, the mix passes samples through
+        {
+            largest = std::max(largest, std::fabs(heard[i] - whole[i]));
+            ++compared;
+        }
+    EXPECT_GT(compared, heard.size() / 2);
+    EXPECT_LT(largest, 4.0f / AudioClip::k_FullScale);
+    AudioEngine::SetCapture(false);
 }
 
 TEST_F(MusicContent, NothingIsBakedWhileNothingHearsTheMix)
@@ -172,6 +202,7 @@ TEST_F(MusicContent, NothingIsBakedWhileNothingHearsTheMix)
     EXPECT_TRUE(theme->GetSamples().empty()) << "headless without a capture: no memory, no time";
     AudioEngine::SetCapture(true);
     source->Play();
-    EXPECT_FALSE(theme->GetSamples().empty()) << "heard: its first beat at once";
+    Frames(1);
+    EXPECT_GT(theme->GetReadyFrames(), 0) << "heard: baked at once";
     AudioEngine::SetCapture(false);
 }

@@ -13,10 +13,10 @@ TEST_F(EngineFixture, TheRaceJingleLastsJustOverFourSecondsAndIsClearlyAudible)
     const AudioClip& jingle = *game::RaceSounds::Get().jingle;
     EXPECT_GT(jingle.GetLength(), 4.15f);
     EXPECT_LT(jingle.GetLength(), 4.5f);
-    EXPECT_GT(Synth::Peak(jingle.GetSamples()), 0.3f);
+    const std::vector<float> samples = jingle.ReadSamples();
+    EXPECT_GT(Synth::Peak(samples), 0.3f);
     // No silent stretch in the tune: every quarter second carries a note.
-    std::span<const float> samples = jingle.GetSamples();
     const size_t quarter = AudioClip::k_SampleRate / 4;
     for (size_t at = 0; at + quarter <= samples.size() - quarter; at += quarter)
-        EXPECT_GT(Synth::Peak(samples.subspan(at, quarter)), 0.05f) << at;
+        EXPECT_GT(Synth::Peak(std::span(samples).subspan(at, quarter)), 0.05f) << at;
 }

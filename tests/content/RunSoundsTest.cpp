@@ -20,7 +20,7 @@ TEST_F(RunSoundsTest, EverySoundIsShortAudibleAndUnclipped)
         ASSERT_NE(clip, nullptr);
         EXPECT_GT(clip->GetLength(), 0.05f) << clip->GetName();
         EXPECT_LT(clip->GetLength(), 1.0f) << clip->GetName();
-        float peak = Synth::Peak(clip->GetSamples());
+        float peak = Synth::Peak(clip->ReadSamples());
         EXPECT_GT(peak, 0.05f) << clip->GetName();
         EXPECT_LE(peak, 1.0f) << clip->GetName();
     }

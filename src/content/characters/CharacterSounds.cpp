@@ -32,21 +32,21 @@ CharacterSounds CharacterSounds::Make(const CharacterVoice& voice)
     const float p = voice.pitch;
 
     // A springy upward chirp with a breath of air under it.
-    std::vector<float> jump;
+    ToneSheet jump;
     Synth::MixTone(jump, Voiced(voice, p, p * 2.2f, 0.13f, 0.5f), 0.0f);
     Tone air{Waveform::NOISE, 0, 0, 0.5f, 0.08f, {0.01f, 0.04f, 0.3f, 0.04f}, 0.12f, 0.0f, 2500.0f, 7};
     Synth::MixTone(jump, air, 0.0f);
     sounds.jump = Synth::MakeClip(voice.name + " jump", std::move(jump));
 
     // A thump and a short falling "oof".
-    std::vector<float> hit;
+    ToneSheet hit;
     Tone thump{Waveform::NOISE, 0, 0, 0.5f, 0.05f, {0.002f, 0.04f, 0.2f, 0.05f}, 0.5f, 700.0f, 0.0f, 3};
     Synth::MixTone(hit, thump, 0.0f);
     Synth::MixTone(hit, Voiced(voice, p * 1.3f, p * 0.55f, 0.16f, 0.45f), 0.02f);
     sounds.hit = Synth::MakeClip(voice.name + " hit", std::move(hit));
 
     // Three sagging notes, the last one long.
-    std::vector<float> death;
+    ToneSheet death;
     Synth::MixTone(death, thump, 0.0f);
     const float steps[] = {1.2f, 1.0f, 0.84f};
     for (int i = 0; i < 3; ++i)

@@ -36,7 +36,7 @@ AudioClipPtr MakeCountdown()
 {
     constexpr float k_Unit = 1.0f / 1.5f;
     constexpr float k_Delay = 0.5f;
-    std::vector<float> samples;
+    ToneSheet samples;
     auto beep = [&](float note, float at, float length, float volume)
     {
         Synth::MixTone(samples,
@@ -68,14 +68,14 @@ AudioClipPtr MakeCountdown()
         beep(81.0f, unit * k_Unit - k_Delay, 0.1f, 0.3f);
     beep(93.0f, 5.0f * k_Unit - k_Delay, 0.4f, 0.32f);
     // The object hides once the clip's length has passed since it showed, keeping "Go!" up for 0.8 s.
-    samples.resize(static_cast<size_t>(Synth::SecondsToFrames(5.0f * k_Unit + 0.8f)), 0.0f);
+    samples.SetFrameCount(Synth::SecondsToFrames(5.0f * k_Unit + 0.8f));
     return Synth::MakeClip("countdown", std::move(samples));
 }
 
 // A short, soft tick: a falling blip with a breath of noise.
 AudioClipPtr MakeClick()
 {
-    std::vector<float> samples;
+    ToneSheet samples;
     Synth::MixTone(samples,
                    Tone{Waveform::SINE,
                         1400.0f,

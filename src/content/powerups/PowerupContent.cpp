@@ -64,14 +64,14 @@ public:
 AudioClipPtr Hum(const PowerupSheet& sheet)
 {
     // A soft looping shimmer: two detuned sines, slowly pulsing.
-    std::vector<float> samples;
+    ToneSheet samples;
     Tone a{Waveform::SINE, Synth::MidiToFrequency(sheet.note), 0, 0.5f, 2.0f, {0.05f, 0.2f, 0.8f, 0.05f}, 0.12f, 0, 0, 1};
     Tone b = a;
     b.frequency = Synth::MidiToFrequency(sheet.note + 7.05f);
     b.volume = 0.07f;
-    samples.resize(static_cast<size_t>(Synth::ToneFrames(a)), 0.0f);
-    Synth::AddTone(samples, a);
-    Synth::AddTone(samples, b);
+    samples.Add(a, 0.0f);
+    samples.Add(b, 0.0f);
+    samples.SetFrameCount(Synth::ToneFrames(a));
     return Synth::MakeClip(std::string(sheet.key) + " hum", std::move(samples));
 }
 

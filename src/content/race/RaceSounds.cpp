@@ -17,7 +17,7 @@ std::unique_ptr<RaceSounds> s_Sounds;
 StaticReset s_Reset([] { s_Sounds.reset(); });
 
 // A music-box tine: a bright strike that rings away, with a quiet octave above.
-void Tine(std::vector<float>& out, float note, float at, float ring, float volume)
+void Tine(ToneSheet& out, float note, float at, float ring, float volume)
 {
     // Held for the ring: the level falls to nothing over it.
     Synth::MixTone(out, Tone{Waveform::SINE, Synth::MidiToFrequency(note), 0.0f, 0.5f, ring,
@@ -28,13 +28,13 @@ void Tine(std::vector<float>& out, float note, float at, float ring, float volum
                    at);
 }
 
-std::vector<float> Jingle()
+ToneSheet Jingle()
 {
     // Sixteen quarter-second steps: a skipping playground tune in C, the last note held.
     const float melody[] = {76, 79, 81, 79, 76, 74, 72, 74, 76, 79, 81, 84, 81, 79, 76, 72};
     const float bass[] = {48, 55, 53, 55};
     constexpr float k_Step = 0.25f;
-    std::vector<float> out;
+    ToneSheet out;
     for (int i = 0; i < 16; ++i)
     {
         bool last = i == 15;
@@ -50,7 +50,7 @@ RaceSounds Make()
 {
     RaceSounds sounds;
     sounds.jingle = Synth::MakeClip("race-jingle", Jingle());
-    std::vector<float> pop;
+    ToneSheet pop;
     Synth::MixTone(pop, Tone{Waveform::NOISE, 0.0f, 0.0f, 0.5f, 0.05f, {0.001f, 0.08f, 0.1f, 0.1f}, 0.5f, 4000.0f, 600.0f, 7},
                    0.0f);
     Synth::MixTone(pop, Tone{Waveform::SQUARE, 900.0f, 1800.0f, 0.3f, 0.08f, {0.002f, 0.05f, 0.3f, 0.06f}, 0.12f, 3000.0f,

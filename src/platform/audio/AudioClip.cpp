@@ -1,31 +1,91 @@
 #include "platform/audio/AudioClip.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace platform
 {
 
-AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels)
-    : m_Name(std::move(name)), m_Samples(std::move(samples)), m_Channels(channels == 2 ? 2 : 1)
+AudioClip::AudioClip(std::string name, std::span<const float> samples, int channels)
+    : m_Name(std::move(name)), m_Channels(channels == 2 ? 2 : 1)
 {
     assert(channels == 1 || channels == 2);
     // A half frame at the end would make the player read past the samples.
-    if (m_Channels == 2 && m_Samples.size() % 2 != 0)
-        m_Samples.pop_back();
-    m_FrameCount = static_cast<int>(m_Samples.size()) / m_Channels;
+    m_FrameCount = static_cast<int>(samples.size()) / m_Channels;
+    m_Samples.resize(static_cast<size_t>(m_FrameCount) * m_Channels);
+    for (size_t i = 0; i < m_Samples.size(); ++i)
+        m_Samples[i] = FromFloat(samples[i]);
+    m_ReadyFrames = m_FrameCount;
 }
 
-AudioClip::AudioClip(std::string name, int frameCount, int channels)
-    : m_Name(std::move(name)), m_Channels(channels == 2 ? 2 : 1), m_FrameCount(frameCount > 0 ? frameCount : 0)
+AudioClip::AudioClip(std::string name, int frameCount, int channels, Maker maker)
+    : m_Name(std::move(name)), m_Channels(channels == 2 ? 2 : 1), m_FrameCount(frameCount > 0 ? frameCount : 0),
+      m_Maker(std::move(maker))
 {
     assert(channels == 1 || channels == 2);
 }
 
-std::span<float> AudioClip::EditSamples()
+int16_t AudioClip::FromFloat(float sample)
+{
+    if (!(sample == sample))
+        return 0;
+    sample = std::clamp(sample, -2.0f, 2.0f);
+    return static_cast<int16_t>(std::clamp(std::lround(sample * k_FullScale), -32768L, 32767L));
+}
+
+void AudioClip::Prepare(int endFrame) const
+{
+    if (m_ReadyFrames >= std::min(endFrame, m_FrameCount) || !m_Maker)
+        return;
+    // Clips are shared as const, but the samples to come are the clip's own business; every clip
+    // is made non-const.
+    auto& self = const_cast<AudioClip&>(*this);
+    self.m_Maker(self, endFrame);
+    if (m_ReadyFrames >= m_FrameCount)
+        self.m_Maker = nullptr;
+}
+
+std::vector<float> AudioClip::ReadSamples() const
+{
+    Prepare(m_FrameCount);
+    std::vector<float> samples(static_cast<size_t>(m_FrameCount) * m_Channels, 0.0f);
+    for (size_t i = 0; i < m_Samples.size() && i < samples.size(); ++i)
+        samples[i] = ToFloat(m_Samples[i]);
+    return samples;
+}
+
+std::span<int16_t> AudioClip::EditSamples()
 {
     if (m_Samples.empty())
-        m_Samples.assign(static_cast<size_t>(m_FrameCount) * m_Channels, 0.0f);
+        m_Samples.assign(static_cast<size_t>(m_FrameCount) * m_Channels, 0);
     return m_Samples;
+}
+
+void AudioClip::AddFrames(int frame, std::span<const float> frames)
+{
+    if (m_FrameCount <= 0 || frame < 0)
+        return;
+    std::span<int16_t> samples = EditSamples();
+    const size_t total = samples.size();
+    size_t at = (static_cast<size_t>(frame) % static_cast<size_t>(m_FrameCount)) * m_Channels;
+    for (float value : frames)
+    {
+        const float sum = ToFloat(samples[at]) + value;
+        samples[at] = FromFloat(sum);
+        if (++at == total)
+            at = 0;
+    }
+}
+
+void AudioClip::SetReadyFrames(int frames)
+{
+    m_ReadyFrames = std::clamp(frames, 0, m_FrameCount);
+}
+
+void AudioClip::FinishMaking()
+{
+    m_ReadyFrames = m_FrameCount;
 }
 
 } // namespace platform

@@ -320,7 +320,6 @@ void AudioEngine::RenderVoice(Voice& voice, float* out, int frames)
     }
 
     const AudioClip& clip = *voice.playing;
-    const float* samples = clip.GetSamples().empty() ? nullptr : clip.GetSamples().data();
     const int channels = clip.GetChannels();
     const int64_t length = clip.GetFrameCount();
     const float target = voice.volume * (voice.group ? voice.group->GetEffectiveGain() : 1.0f);
@@ -339,18 +338,23 @@ void AudioEngine::RenderVoice(Voice& voice, float* out, int frames)
             voice.position = 0;
         }
         const int count = static_cast<int>(std::min<int64_t>(frames - frame, length - voice.position));
+        // A silent voice only keeps its time, so a layer faded out costs nothing and asks for no samples.
+        const bool silent = voice.gain == 0.0f && target == 0.0f;
+        if (out && !silent)
+            clip.Prepare(static_cast<int>(voice.position) + count);
         // A clip still waiting for its samples plays as silence, keeping its time.
-        if (!out || !samples)
+        const int64_t ready = std::min<int64_t>(count, clip.GetReadyFrames() - voice.position);
+        if (!out || silent || ready < count || clip.GetSamples().empty())
         {
             voice.gain = target;
             voice.position += count;
             frame += count;
             continue;
         }
-        const float* source = samples + voice.position * channels;
+        const int16_t* source = clip.GetSamples().data() + voice.position * channels;
         float* destination = out + frame * k_Channels;
-        const float leftPan = std::min(1.0f, 1.0f - voice.pan);
-        const float rightPan = std::min(1.0f, 1.0f + voice.pan);
+        const float leftPan = std::min(1.0f, 1.0f - voice.pan) * (1.0f / AudioClip::k_FullScale);
+        const float rightPan = std::min(1.0f, 1.0f + voice.pan) * (1.0f / AudioClip::k_FullScale);
         float gain = voice.gain;
         for (int i = 0; i < count; ++i)
         {

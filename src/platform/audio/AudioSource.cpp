@@ -125,7 +125,7 @@ void AudioSystem::ResetForTests()
 void AudioSystem::EndFrame()
 {
     if (IsMixing())
-        ClipBaker::Step(ClipBaker::k_BeatsPerFrame);
+        ClipBaker::StepFor(ClipBaker::k_FrameBudgetMs);
     if (deviceQueue)
         AudioEngine::FillAhead(*deviceQueue, queuedFrames);
     else

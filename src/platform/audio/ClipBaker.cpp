@@ -4,6 +4,7 @@
 #include "platform/core/StaticReset.h"
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 
 namespace platform
@@ -14,45 +15,51 @@ namespace
 struct Job
 {
     std::shared_ptr<AudioClip> clip;
-    StepSequencer sequencer;
-    int baked = 0;       // beats done, in baking order
+    std::unique_ptr<SequencerStream> stream;
     bool playing = false; // asked for by a play: ahead of the clips nobody plays yet
-
-    int Beats() const { return sequencer.bars * sequencer.beatsPerBar; }
 };
 
 std::deque<Job> s_Jobs;
 StaticReset s_Reset([] { ClipBaker::Reset(); });
 
-// Baking order: the beats of the last bar, then the others from the start.
-int BeatAt(const Job& job, int index)
+// Small enough that a step overshoots the frame's budget by little.
+constexpr int k_SliceFrames = 512;
+
+// Makes about frames frames of job; true when it is complete.
+bool Advance(Job& job, int frames)
 {
-    const int lastBar = job.Beats() - job.sequencer.beatsPerBar;
-    return index < job.sequencer.beatsPerBar ? lastBar + index : index - job.sequencer.beatsPerBar;
+    AudioClip& clip = *job.clip;
+    job.stream->Render(frames, [&](int frame, std::span<const float> samples) { clip.AddFrames(frame, samples); });
+    if (job.stream->IsDone())
+    {
+        clip.FinishMaking();
+        return true;
+    }
+    clip.SetReadyFrames(job.stream->GetReadyFrames());
+    return false;
 }
 
-// Bakes up to beats beats of job; true when it is complete.
-bool Advance(Job& job, int beats)
+std::deque<Job>::iterator FindJob(const AudioClip* clip)
 {
-    const int steps = job.sequencer.stepsPerBeat;
-    for (; beats > 0 && job.baked < job.Beats(); --beats, ++job.baked)
-        job.sequencer.RenderStepsStereo(BeatAt(job, job.baked) * steps, steps, job.clip->EditSamples());
-    return job.baked >= job.Beats();
+    return std::find_if(s_Jobs.begin(), s_Jobs.end(), [&](const Job& job) { return job.clip.get() == clip; });
 }
 } // namespace
 
 AudioClipPtr ClipBaker::Bake(std::string name, StepSequencer sequencer)
 {
     const int frames = std::max(sequencer.GetFrameCount(), 0);
-    auto clip = std::make_shared<AudioClip>(std::move(name), frames, 2);
-    if (frames > 0 && sequencer.bars > 0 && sequencer.beatsPerBar > 0)
-        s_Jobs.push_back({clip, std::move(sequencer), 0});
+    auto clip = std::make_shared<AudioClip>(std::move(name), frames, 2,
+                                            [](AudioClip& self, int endFrame) { BakeUpTo(self, endFrame); });
+    if (frames > 0)
+        s_Jobs.push_back({clip, std::make_unique<SequencerStream>(std::move(sequencer)), false});
+    else
+        clip->FinishMaking();
     return clip;
 }
 
-void ClipBaker::Step(int beats)
+void ClipBaker::Step(int frames)
 {
-    while (beats > 0 && !s_Jobs.empty())
+    while (frames > 0 && !s_Jobs.empty())
     {
         // A clip being heard comes first: a layer played at volume 0 can wait.
         auto heard = std::find_if(s_Jobs.begin(), s_Jobs.end(),
@@ -63,42 +70,53 @@ void ClipBaker::Step(int beats)
             s_Jobs.erase(heard);
             s_Jobs.push_front(std::move(job));
         }
-        Job& job = s_Jobs.front();
-        const int before = job.baked;
-        const bool done = Advance(job, beats);
-        beats -= job.baked - before;
-        if (done)
+        const int slice = std::min(frames, k_SliceFrames);
+        if (Advance(s_Jobs.front(), slice))
             s_Jobs.pop_front();
+        frames -= slice;
     }
+}
+
+void ClipBaker::StepFor(double milliseconds)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(milliseconds));
+    while (!s_Jobs.empty() && Clock::now() < end)
+        Step(k_SliceFrames);
 }
 
 void ClipBaker::Prioritize(const AudioClipPtr& clip)
 {
-    if (!clip || s_Jobs.empty())
-        return;
-    auto it = std::find_if(s_Jobs.begin(), s_Jobs.end(), [&](const Job& job) { return job.clip == clip; });
-    if (it == s_Jobs.end())
-        return;
-    if (it->playing)
+    auto it = FindJob(clip.get());
+    if (it == s_Jobs.end() || it->playing)
         return;
     Job job = std::move(*it);
     s_Jobs.erase(it);
-    const int start = job.sequencer.beatsPerBar + 1;
-    if (job.baked < start && Advance(job, start - job.baked))
-        return;
     // Behind the clips played before it: layers started together are baked in the order they play.
     job.playing = true;
     auto after = std::find_if(s_Jobs.begin(), s_Jobs.end(), [](const Job& waiting) { return !waiting.playing; });
     s_Jobs.insert(after, std::move(job));
 }
 
-void ClipBaker::Finish(const AudioClipPtr& clip)
+void ClipBaker::BakeUpTo(const AudioClip& clip, int endFrame)
 {
-    auto it = std::find_if(s_Jobs.begin(), s_Jobs.end(), [&](const Job& job) { return job.clip == clip; });
+    auto it = FindJob(&clip);
     if (it == s_Jobs.end())
         return;
-    Advance(*it, it->Beats());
-    s_Jobs.erase(it);
+    endFrame = std::min(endFrame, clip.GetFrameCount());
+    while (clip.GetReadyFrames() < endFrame)
+        if (Advance(*it, k_SliceFrames))
+        {
+            s_Jobs.erase(it);
+            return;
+        }
+}
+
+void ClipBaker::Finish(const AudioClipPtr& clip)
+{
+    if (clip)
+        BakeUpTo(*clip, clip->GetFrameCount());
 }
 
 void ClipBaker::FinishAll()
@@ -109,7 +127,7 @@ void ClipBaker::FinishAll()
 
 bool ClipBaker::IsBaked(const AudioClipPtr& clip)
 {
-    return std::none_of(s_Jobs.begin(), s_Jobs.end(), [&](const Job& job) { return job.clip == clip; });
+    return FindJob(clip.get()) == s_Jobs.end();
 }
 
 int ClipBaker::GetPendingCount()

@@ -8,27 +8,32 @@
 namespace platform
 {
 
-// Renders sequenced music a beat at a time across frames, so a long loop neither holds up the start
-// nor stalls one frame. A baked clip exists at once, full length and silent, and fills well ahead of
-// any playback: beats go in first come, first served, one a frame, and a beat lasts many frames. The
-// audio system steps it only while something mixes (a sound card or a capture), so a headless run
-// spends neither time nor memory on music nobody hears.
+// Renders sequenced music across frames in thin slices, so a long loop neither holds up the start
+// nor stalls a frame. A baked clip exists at once, full length and silent. Each frame the audio
+// system spends a small, fixed time on the waiting clips, first come, first served, the clips
+// being heard ahead; a clip the mix reaches before it is ready is made on the spot, just as far as
+// the mix reads, so it always starts and plays in time. The audio system steps only while something
+// mixes (a sound card or a capture), so a headless run spends neither time nor memory on music
+// nobody hears.
 class ClipBaker
 {
 public:
-    // Beats baked per frame by the audio system, before it mixes.
-    static constexpr int k_BeatsPerFrame = 1;
+    // What a frame spends on baking, before it mixes.
+    static constexpr double k_FrameBudgetMs = 0.25;
 
-    // A stereo clip of the sequencer's loop that Step fills. Its last bar is baked first, so the
-    // sounds ringing over the loop's end are already at its start the first time it plays.
+    // A stereo clip of the sequencer's loop that the steps fill. The notes that ring past its end
+    // are made first, so they are already at its start the first time it plays.
     static AudioClipPtr Bake(std::string name, StepSequencer sequencer);
-    // Bakes up to beats beats of the waiting clips: one being heard first, then the played ones in
-    // the order they started, then the others in the order they came.
-    static void Step(int beats);
-    // A clip that starts playing goes ahead of the clips nobody plays yet (behind those played before
-    // it), with its last bar and first beat baked at once, so it is heard from its first beat.
-    // Nothing for a clip that is not waiting.
+    // Makes about frames frames of synthesis for the waiting clips: one being heard first, then the
+    // played ones in the order they started, then the others in the order they came.
+    static void Step(int frames);
+    // Steps in small pieces until about milliseconds have been spent.
+    static void StepFor(double milliseconds);
+    // A clip that starts playing goes ahead of the clips nobody plays yet (behind those played
+    // before it). Nothing for a clip that is not waiting.
     static void Prioritize(const AudioClipPtr& clip);
+    // Makes the clip up to endFrame now; what the mix calls when it reaches samples not made yet.
+    static void BakeUpTo(const AudioClip& clip, int endFrame);
     // Bakes the rest of clip now; nothing for a clip that is not waiting.
     static void Finish(const AudioClipPtr& clip);
     static void FinishAll();

@@ -164,3 +164,90 @@ std::vector<float> StepSequencer::RenderStereo() const
 }
 
 } // namespace platform
+
+namespace platform
+{
+
+std::vector<StepSequencer::Placed> StepSequencer::PlaceNotes() const
+{
+    std::vector<Placed> placed;
+    for (size_t track = 0; track < m_Tracks.size(); ++track)
+        for (const StepNote& note : m_Tracks[track].notes)
+            if (IsInside(note))
+                placed.push_back({GetStepFrame(note.step), static_cast<int>(track), note});
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.startFrame < b.startFrame; });
+    return placed;
+}
+
+void StepSequencer::RenderNote(const Placed& placed, std::span<float> out) const
+{
+    const Track& track = m_Tracks[static_cast<size_t>(placed.track)];
+    track.instrument(out, Synth::MidiToFrequency(placed.note.note), NoteSeconds(placed.note),
+                     placed.note.velocity * track.volume * level);
+}
+
+bool StepSequencer::NoteTone(const Placed& placed, Tone& tone) const
+{
+    const Track& track = m_Tracks[static_cast<size_t>(placed.track)];
+    return track.instrument.NoteTone(Synth::MidiToFrequency(placed.note.note), NoteSeconds(placed.note),
+                                     placed.note.velocity * track.volume * level, tone);
+}
+
+int StepSequencer::NoteFrames(const Placed& placed) const
+{
+    Tone tone;
+    if (NoteTone(placed, tone))
+        return Synth::ToneFrames(tone);
+    return Synth::SecondsToFrames(NoteSeconds(placed.note) + k_TailSeconds);
+}
+
+std::pair<float, float> StepSequencer::PanGains(int track) const
+{
+    const float pan = m_Tracks[static_cast<size_t>(track)].pan;
+    return {std::min(1.0f, 1.0f - pan), std::min(1.0f, 1.0f + pan)};
+}
+
+SequencerStream::SequencerStream(StepSequencer sequencer)
+    : m_Sequencer(std::move(sequencer)), m_Length(std::max(m_Sequencer.GetFrameCount(), 0))
+{
+    if (m_Length <= 0)
+        return;
+    for (const StepSequencer::Placed& placed : m_Sequencer.PlaceNotes())
+    {
+        if (placed.startFrame + m_Sequencer.NoteFrames(placed) > m_Length)
+            m_SeamNotes.push_back(Start(placed));
+        else
+            m_Notes.push_back(placed);
+    }
+}
+
+SequencerStream::Sounding SequencerStream::Start(const StepSequencer::Placed& placed) const
+{
+    Tone tone;
+    const bool isTone = m_Sequencer.NoteTone(placed, tone);
+    Sounding sounding{placed, ToneRenderer(tone), {}, 0};
+    if (!isTone)
+    {
+        sounding.whole.assign(static_cast<size_t>(m_Sequencer.NoteFrames(placed)), 0.0f);
+        m_Sequencer.RenderNote(placed, sounding.whole);
+    }
+    return sounding;
+}
+
+int SequencerStream::Sounding::RenderInto(const StepSequencer&, std::span<float> out)
+{
+    int count = 0;
+    if (whole.empty())
+        count = tone.Render(out);
+    else
+    {
+        count = std::min(static_cast<int>(out.size()), static_cast<int>(whole.size()) - done);
+        for (int i = 0; i < count; ++i)
+            out[static_cast<size_t>(i)] += whole[static_cast<size_t>(done + i)];
+    }
+    done += count;
+    return count;
+}
+
+} // namespace platform

@@ -2,6 +2,7 @@
 #include "platform/audio/Synth.h"
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform
@@ -53,6 +54,25 @@ public:
     // Every bar at once, as interleaved stereo.
     std::vector<float> RenderStereo() const;
 
+    // One note placed in the loop, for renderers that go front to back.
+    struct Placed
+    {
+        int startFrame = 0;
+        int track = 0;
+        StepNote note;
+    };
+    // Every note inside the loop, in the order they start.
+    std::vector<Placed> PlaceNotes() const;
+    // Renders note (of track) into out, which starts where the note starts, at the loudness the
+    // stereo renders give it.
+    void RenderNote(const Placed& note, std::span<float> out) const;
+    // The note's tone, when its track's instrument is one tone.
+    bool NoteTone(const Placed& note, Tone& tone) const;
+    // The note's frames: held and rung out, or the room a render at once gives it.
+    int NoteFrames(const Placed& note) const;
+    // The track's gains on the left and right.
+    std::pair<float, float> PanGains(int track) const;
+
 private:
     struct Track
     {
@@ -68,5 +88,109 @@ private:
 
     std::vector<Track> m_Tracks;
 };
+
+} // namespace platform
+
+namespace platform
+{
+
+// Renders a sequencer's loop front to back in pieces of any size, long notes in pieces too, so the
+// work spreads thinly over frames. The notes that ring past the loop's end go first, wrapped onto
+// its start, so the start is already whole the first time it is heard.
+class SequencerStream
+{
+public:
+    explicit SequencerStream(StepSequencer sequencer);
+
+    const StepSequencer& GetSequencer() const { return m_Sequencer; }
+    int GetFrameCount() const { return m_Length; }
+    // Frames of the loop from its start that are final.
+    int GetReadyFrames() const { return m_SeamNotes.empty() ? m_Position : 0; }
+    bool IsDone() const { return m_SeamNotes.empty() && m_Position >= m_Length; }
+    // Adds about frames frames of synthesis into loop (interleaved stereo, GetFrameCount() frames,
+    // through add(frame, samples)): the seam's notes first, then the loop from its ready end.
+    template <typename Add> void Render(int frames, Add&& add);
+
+private:
+    struct Sounding
+    {
+        StepSequencer::Placed placed;
+        ToneRenderer tone;
+        std::vector<float> whole; // an instrument that is not one tone, rendered at once
+        int done = 0;
+
+        int Frames() const { return whole.empty() ? tone.GetFrameCount() : static_cast<int>(whole.size()); }
+        int RenderInto(const StepSequencer& sequencer, std::span<float> out);
+    };
+    Sounding Start(const StepSequencer::Placed& placed) const;
+
+    StepSequencer m_Sequencer;
+    std::vector<StepSequencer::Placed> m_Notes; // those that end inside the loop
+    std::vector<Sounding> m_SeamNotes;
+    std::vector<Sounding> m_Sounding;
+    size_t m_NextNote = 0;
+    int m_Length = 0;
+    int m_Position = 0;
+    std::vector<float> m_Mono;
+    std::vector<float> m_Stereo;
+};
+
+template <typename Add> void SequencerStream::Render(int frames, Add&& add)
+{
+    constexpr int k_Piece = 256;
+    while (frames > 0 && !m_SeamNotes.empty())
+    {
+        Sounding& note = m_SeamNotes.back();
+        const int piece = std::min(k_Piece, note.Frames() - note.done);
+        m_Mono.assign(static_cast<size_t>(piece), 0.0f);
+        const int at = note.placed.startFrame + note.done;
+        note.RenderInto(m_Sequencer, m_Mono);
+        const auto [left, right] = m_Sequencer.PanGains(note.placed.track);
+        m_Stereo.resize(static_cast<size_t>(piece) * 2);
+        for (int i = 0; i < piece; ++i)
+        {
+            m_Stereo[static_cast<size_t>(i) * 2] = m_Mono[static_cast<size_t>(i)] * left;
+            m_Stereo[static_cast<size_t>(i) * 2 + 1] = m_Mono[static_cast<size_t>(i)] * right;
+        }
+        add(at % m_Length, std::span<const float>(m_Stereo));
+        frames -= piece;
+        if (note.done >= note.Frames())
+            m_SeamNotes.pop_back();
+    }
+    while (frames > 0 && m_Position < m_Length)
+    {
+        const int piece = std::min(k_Piece, m_Length - m_Position);
+        const int end = m_Position + piece;
+        for (; m_NextNote < m_Notes.size() && m_Notes[m_NextNote].startFrame < end; ++m_NextNote)
+            m_Sounding.push_back(Start(m_Notes[m_NextNote]));
+        m_Stereo.assign(static_cast<size_t>(piece) * 2, 0.0f);
+        int work = 0;
+        for (size_t n = 0; n < m_Sounding.size();)
+        {
+            Sounding& note = m_Sounding[n];
+            const int offset = std::max(note.placed.startFrame + note.done - m_Position, 0);
+            const int count = std::min(piece - offset, note.Frames() - note.done);
+            m_Mono.assign(static_cast<size_t>(count), 0.0f);
+            note.RenderInto(m_Sequencer, m_Mono);
+            const auto [left, right] = m_Sequencer.PanGains(note.placed.track);
+            for (int i = 0; i < count; ++i)
+            {
+                m_Stereo[static_cast<size_t>(offset + i) * 2] += m_Mono[static_cast<size_t>(i)] * left;
+                m_Stereo[static_cast<size_t>(offset + i) * 2 + 1] += m_Mono[static_cast<size_t>(i)] * right;
+            }
+            work += count;
+            if (note.done >= note.Frames())
+            {
+                m_Sounding[n] = std::move(m_Sounding.back());
+                m_Sounding.pop_back();
+            }
+            else
+                ++n;
+        }
+        add(m_Position, std::span<const float>(m_Stereo));
+        m_Position = end;
+        frames -= std::max(work, piece);
+    }
+}
 
 } // namespace platform

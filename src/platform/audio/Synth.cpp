@@ -57,45 +57,63 @@ int Synth::ToneFrames(const Tone& tone)
     return SecondsToFrames(tone.envelope.Length(tone.duration));
 }
 
+ToneRenderer::ToneRenderer(const Tone& tone)
+    : m_Tone(tone), m_Oscillator(tone.waveform, tone.frequency, tone.duty, tone.seed),
+      m_LowPass(OnePoleFilter::Mode::LOW_PASS, tone.lowPass), m_HighPass(OnePoleFilter::Mode::HIGH_PASS, tone.highPass),
+      m_Frames(Synth::ToneFrames(tone)), m_Count(m_Frames), m_Frequency(tone.frequency)
+{
+    m_Tone.duration = std::max(tone.duration, 0.0f);
+    m_HeldFrames = Synth::SecondsToFrames(m_Tone.duration);
+    const bool sweeps = tone.endFrequency > 0.0f && tone.frequency > 0.0f && m_HeldFrames > 0;
+    m_SweepRatio = sweeps ? std::pow(tone.endFrequency / tone.frequency, 1.0f / m_HeldFrames) : 1.0f;
+    if (!sweeps)
+        m_HeldFrames = 0;
+}
+
+void ToneRenderer::CutAt(int frames)
+{
+    if (frames >= m_Frames || m_Position > 0)
+        return;
+    m_Count = std::max(frames, 0);
+    m_FadeFrames = std::min(m_Count, Synth::SecondsToFrames(Synth::k_MinFade));
+}
+
+int ToneRenderer::Render(std::span<float> out)
+{
+    const int count = std::min(m_Count - m_Position, static_cast<int>(out.size()));
+    if (count <= 0)
+        return 0;
+    const bool useLowPass = m_Tone.lowPass > 0.0f;
+    const bool useHighPass = m_Tone.highPass > 0.0f;
+    const float dt = 1.0f / Synth::k_SampleRate;
+    for (int n = 0; n < count; ++n)
+    {
+        const int i = m_Position + n;
+        if (i < m_HeldFrames)
+        {
+            m_Frequency *= m_SweepRatio;
+            m_Oscillator.SetFrequency(m_Frequency);
+        }
+        float value = m_Oscillator.Next();
+        if (useLowPass)
+            value = m_LowPass.Process(value);
+        if (useHighPass)
+            value = m_HighPass.Process(value);
+        float level = m_Tone.envelope.Level(static_cast<float>(i) * dt, m_Tone.duration) * m_Tone.volume;
+        if (i >= m_Count - m_FadeFrames)
+            level *= static_cast<float>(m_Count - i) / static_cast<float>(m_FadeFrames + 1);
+        out[static_cast<size_t>(n)] += value * level;
+    }
+    m_Position += count;
+    return count;
+}
+
 void Synth::AddTone(std::span<float> out, const Tone& tone)
 {
-    const int frames = ToneFrames(tone);
-    const int count = std::min(frames, static_cast<int>(out.size()));
-    if (count <= 0)
-        return;
-
-    Oscillator oscillator(tone.waveform, tone.frequency, tone.duty, tone.seed);
-    OnePoleFilter lowPass(OnePoleFilter::Mode::LOW_PASS, tone.lowPass);
-    OnePoleFilter highPass(OnePoleFilter::Mode::HIGH_PASS, tone.highPass);
-    const bool useLowPass = tone.lowPass > 0.0f;
-    const bool useHighPass = tone.highPass > 0.0f;
-
-    const float held = std::max(tone.duration, 0.0f);
-    const int heldFrames = SecondsToFrames(held);
-    const bool sweeps = tone.endFrequency > 0.0f && tone.frequency > 0.0f && heldFrames > 0;
-    const float sweepRatio = sweeps ? std::pow(tone.endFrequency / tone.frequency, 1.0f / heldFrames) : 1.0f;
-    float frequency = tone.frequency;
-
     // Cut short by the end of out: fade over the last samples rather than stop dead.
-    const int fadeFrames = count < frames ? std::min(count, SecondsToFrames(k_MinFade)) : 0;
-    const float dt = 1.0f / k_SampleRate;
-    for (int i = 0; i < count; ++i)
-    {
-        if (sweeps && i < heldFrames)
-        {
-            frequency *= sweepRatio;
-            oscillator.SetFrequency(frequency);
-        }
-        float value = oscillator.Next();
-        if (useLowPass)
-            value = lowPass.Process(value);
-        if (useHighPass)
-            value = highPass.Process(value);
-        float level = tone.envelope.Level(static_cast<float>(i) * dt, held) * tone.volume;
-        if (i >= count - fadeFrames)
-            level *= static_cast<float>(count - i) / static_cast<float>(fadeFrames + 1);
-        out[i] += value * level;
-    }
+    ToneRenderer renderer(tone);
+    renderer.CutAt(static_cast<int>(std::min<size_t>(out.size(), static_cast<size_t>(renderer.GetFrameCount()))));
+    renderer.Render(out);
 }
 
 std::vector<float> Synth::RenderTone(const Tone& tone)
@@ -123,25 +141,81 @@ void Synth::LimitPeak(std::span<float> samples, float ceiling)
         sample *= scale;
 }
 
+Instrument::Instrument(const Tone& tone, bool holdForNote) : m_Tone(tone), m_HoldForNote(holdForNote), m_IsTone(true)
+{
+}
+
+bool Instrument::NoteTone(float frequency, float seconds, float velocity, Tone& note) const
+{
+    if (!m_IsTone)
+        return false;
+    note = m_Tone;
+    note.frequency = frequency;
+    if (m_Tone.endFrequency > 0.0f && m_Tone.frequency > 0.0f)
+        note.endFrequency = m_Tone.endFrequency * frequency / m_Tone.frequency;
+    if (m_HoldForNote)
+        note.duration = seconds;
+    note.volume = m_Tone.volume * velocity;
+    return true;
+}
+
+void Instrument::operator()(std::span<float> out, float frequency, float seconds, float velocity) const
+{
+    Tone note;
+    if (NoteTone(frequency, seconds, velocity, note))
+        Synth::AddTone(out, note);
+    else if (m_Render)
+        m_Render(out, frequency, seconds, velocity);
+}
+
 Instrument Synth::MakeInstrument(const Tone& tone, bool holdForNote)
 {
-    return [tone, holdForNote](std::span<float> out, float frequency, float seconds, float velocity)
-    {
-        Tone note = tone;
-        note.frequency = frequency;
-        if (tone.endFrequency > 0.0f && tone.frequency > 0.0f)
-            note.endFrequency = tone.endFrequency * frequency / tone.frequency;
-        if (holdForNote)
-            note.duration = seconds;
-        note.volume = tone.volume * velocity;
-        AddTone(out, note);
-    };
+    return Instrument(tone, holdForNote);
+}
+
+void ToneSheet::Add(const Tone& tone, float atSeconds)
+{
+    const int start = Synth::SecondsToFrames(atSeconds);
+    m_Tones.push_back({tone, start});
+    m_Frames = std::max(m_Frames, start + Synth::ToneFrames(tone));
+}
+
+void ToneSheet::SetFrameCount(int frames)
+{
+    m_Frames = std::max(frames, 0);
+}
+
+std::vector<float> ToneSheet::Render() const
+{
+    size_t room = static_cast<size_t>(m_Frames);
+    for (const Placed& placed : m_Tones)
+        room = std::max(room, static_cast<size_t>(placed.start + Synth::ToneFrames(placed.tone)));
+    std::vector<float> samples(room, 0.0f);
+    for (const Placed& placed : m_Tones)
+        Synth::AddTone(std::span<float>(samples).subspan(static_cast<size_t>(placed.start),
+                                                         static_cast<size_t>(Synth::ToneFrames(placed.tone))),
+                       placed.tone);
+    samples.resize(static_cast<size_t>(m_Frames));
+    return samples;
 }
 
 AudioClipPtr Synth::MakeClip(std::string name, std::vector<float> mono)
 {
     LimitPeak(mono);
-    return std::make_shared<AudioClip>(std::move(name), std::move(mono), 1);
+    return std::make_shared<AudioClip>(std::move(name), mono, 1);
+}
+
+AudioClipPtr Synth::MakeClip(std::string name, ToneSheet sheet)
+{
+    const int frames = sheet.GetFrameCount();
+    return std::make_shared<AudioClip>(std::move(name), frames, 1,
+                                       [sheet = std::move(sheet)](AudioClip& clip, int)
+                                       {
+                                           std::vector<float> mono = sheet.Render();
+                                           LimitPeak(mono);
+                                           clip.AddFrames(0, mono);
+                                           clip.FinishMaking();
+                                       });
 }
 
 void Synth::MixTone(std::vector<float>& samples, const Tone& tone, float atSeconds)

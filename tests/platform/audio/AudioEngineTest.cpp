@@ -15,6 +15,9 @@ using platform::AudioVoiceHandle;
 
 namespace
 {
+// Clips hold 16-bit samples: a value read back is within one step of what was stored.
+constexpr float k_Step = 1.0f / AudioClip::k_FullScale;
+
 struct AudioEngineFixture : ::testing::Test
 {
     void SetUp() override { platform::StaticReset::RunAll(); }
@@ -117,16 +120,16 @@ TEST_F(AudioEngineFixture, DelayedPlayStartsAtTheRightSample)
     const auto left = RenderLeft(600, 128);
     for (int i = 0; i < 441; ++i)
         ASSERT_EQ(left[i], 0.0f) << i;
-    EXPECT_FLOAT_EQ(left[441], 0.001f);
-    EXPECT_FLOAT_EQ(left[540], 0.100f);
+    EXPECT_NEAR(left[441], 0.001f, k_Step);
+    EXPECT_NEAR(left[540], 0.100f, k_Step);
     EXPECT_EQ(left[541], 0.0f);
     EXPECT_FALSE(AudioEngine::IsPlaying(voice));
 
     // Play again restarts with no delay; a negative or absurd delay plays at once.
     AudioEngine::PlayDelayed(voice, -1.0f);
-    EXPECT_FLOAT_EQ(RenderLeft(1)[0], 0.001f);
+    EXPECT_NEAR(RenderLeft(1)[0], 0.001f, k_Step);
     AudioEngine::PlayDelayed(voice, NAN);
-    EXPECT_FLOAT_EQ(RenderLeft(1)[0], 0.001f);
+    EXPECT_NEAR(RenderLeft(1)[0], 0.001f, k_Step);
 }
 
 TEST_F(AudioEngineFixture, LoopWrapsAndAOneTimeClipStopsAndRewinds)
@@ -135,7 +138,7 @@ TEST_F(AudioEngineFixture, LoopWrapsAndAOneTimeClipStopsAndRewinds)
     AudioEngine::Play(looped);
     auto left = RenderLeft(250, 64);
     for (int i = 0; i < 250; ++i)
-        ASSERT_FLOAT_EQ(left[i], static_cast<float>(i % 100 + 1) / 1000.0f) << i;
+        ASSERT_NEAR(left[i], static_cast<float>(i % 100 + 1) / 1000.0f, k_Step) << i;
     EXPECT_TRUE(AudioEngine::IsPlaying(looped));
     EXPECT_NEAR(AudioEngine::GetTime(looped), 50.0f / 44100.0f, 1e-7f);
     AudioEngine::DestroyVoice(looped);
@@ -146,7 +149,7 @@ TEST_F(AudioEngineFixture, LoopWrapsAndAOneTimeClipStopsAndRewinds)
     EXPECT_NEAR(AudioEngine::GetTime(once), 40.0f / 44100.0f, 1e-7f);
     AudioEngine::SetTime(once, 90.0f / 44100.0f);
     left = RenderLeft(50);
-    EXPECT_FLOAT_EQ(left[0], 0.091f);
+    EXPECT_NEAR(left[0], 0.091f, k_Step);
     EXPECT_EQ(left[10], 0.0f);
     EXPECT_FALSE(AudioEngine::IsPlaying(once));
     EXPECT_EQ(AudioEngine::GetTime(once), 0.0f);
@@ -163,9 +166,9 @@ TEST_F(AudioEngineFixture, ANewClipWaitsForTheNextPlay)
     AudioVoiceHandle voice = Voice(Constant(0.1f, 1000));
     AudioEngine::Play(voice);
     AudioEngine::SetClip(voice, Constant(0.3f, 1000));
-    EXPECT_FLOAT_EQ(RenderLeft(10)[0], 0.1f);
+    EXPECT_NEAR(RenderLeft(10)[0], 0.1f, k_Step);
     AudioEngine::Play(voice);
-    EXPECT_FLOAT_EQ(RenderLeft(10)[0], 0.3f);
+    EXPECT_NEAR(RenderLeft(10)[0], 0.3f, k_Step);
 
     AudioEngine::SetClip(voice, nullptr);
     AudioEngine::Play(voice);
@@ -178,13 +181,13 @@ TEST_F(AudioEngineFixture, OneShotsOverlapAndFreeThemselves)
     AudioVoiceHandle first = AudioEngine::PlayOneShot(clip);
     AudioVoiceHandle second = AudioEngine::PlayOneShot(clip, 0.5f);
     auto left = RenderLeft(30);
-    EXPECT_FLOAT_EQ(left[0], 0.15f);
+    EXPECT_NEAR(left[0], 0.15f, k_Step);
     AudioVoiceHandle third = AudioEngine::PlayOneShot(clip);
     EXPECT_EQ(AudioEngine::GetVoiceCount(), 3);
     left = RenderLeft(200);
-    EXPECT_FLOAT_EQ(left[0], 0.25f); // all three
-    EXPECT_FLOAT_EQ(left[69], 0.25f);
-    EXPECT_FLOAT_EQ(left[70], 0.1f); // the first two have ended
+    EXPECT_NEAR(left[0], 0.25f, k_Step); // all three
+    EXPECT_NEAR(left[69], 0.25f, k_Step);
+    EXPECT_NEAR(left[70], 0.1f, k_Step); // the first two have ended
     EXPECT_EQ(left[100], 0.0f);
     EXPECT_EQ(AudioEngine::GetVoiceCount(), 0);
     for (AudioVoiceHandle shot : {first, second, third})
@@ -197,7 +200,7 @@ TEST_F(AudioEngineFixture, OneShotsOverlapAndFreeThemselves)
     AudioEngine::Stop(third);
     AudioEngine::SetVolume(third, 0.0f);
     EXPECT_TRUE(AudioEngine::IsPlaying(owned));
-    EXPECT_FLOAT_EQ(RenderLeft(1)[0], 0.2f);
+    EXPECT_NEAR(RenderLeft(1)[0], 0.2f, k_Step);
     EXPECT_FALSE(AudioEngine::IsValid(AudioVoiceHandle{}));
 }
 
@@ -219,8 +222,8 @@ TEST_F(AudioEngineFixture, GlobalPauseSilencesAndResumesWhereItWas)
 
     AudioEngine::SetPause(false);
     const auto left = RenderLeft(101);
-    EXPECT_FLOAT_EQ(left[0], 0.101f + 0.001f);            // music carries on; the one-shot starts
-    EXPECT_FLOAT_EQ(left[100], 0.201f + 0.101f + 0.001f); // the delay ran out only now
+    EXPECT_NEAR(left[0], 0.101f + 0.001f, k_Step);            // music carries on; the one-shot starts
+    EXPECT_NEAR(left[100], 0.201f + 0.101f + 0.001f, k_Step); // the delay ran out only now
 }
 
 TEST_F(AudioEngineFixture, LoudMixesAreSoftClippedAndStereoKeepsItsSides)
@@ -236,10 +239,10 @@ TEST_F(AudioEngineFixture, LoudMixesAreSoftClippedAndStereoKeepsItsSides)
         std::make_shared<AudioClip>("stereo", std::vector<float>{0.2f, -0.4f, 0.3f, -0.6f}, 2));
     float stereo[4] = {};
     AudioEngine::Render(stereo, 2);
-    EXPECT_FLOAT_EQ(stereo[0], 0.2f);
-    EXPECT_FLOAT_EQ(stereo[1], -0.4f);
-    EXPECT_FLOAT_EQ(stereo[2], 0.3f);
-    EXPECT_FLOAT_EQ(stereo[3], -0.6f);
+    EXPECT_NEAR(stereo[0], 0.2f, k_Step);
+    EXPECT_NEAR(stereo[1], -0.4f, k_Step);
+    EXPECT_NEAR(stereo[2], 0.3f, k_Step);
+    EXPECT_NEAR(stereo[3], -0.6f, k_Step);
 }
 
 TEST_F(AudioEngineFixture, PanTurnsDownTheFarSideAndKeepsTheCentreAtFullLevel)
@@ -289,8 +292,8 @@ TEST_F(AudioEngineFixture, FillAheadKeepsTheQueueTopped)
     EXPECT_EQ(AudioEngine::FillAhead(ring, 4410), 0);
     std::vector<float> device(2000);
     ring.Read(device.data(), device.size());
-    EXPECT_FLOAT_EQ(device[0], 0.001f);
-    EXPECT_FLOAT_EQ(device[1998], 0.100f); // frame 999
+    EXPECT_NEAR(device[0], 0.001f, k_Step);
+    EXPECT_NEAR(device[1998], 0.100f, k_Step); // frame 999
     EXPECT_EQ(AudioEngine::FillAhead(ring, 4410), 1000);
     EXPECT_EQ(ring.GetAvailable(), 4410u * 2);
     // Never more than the ring holds.
@@ -306,7 +309,7 @@ TEST_F(AudioEngineFixture, HeadlessAdvanceRendersFramesDueAndCapturesThem)
         AudioEngine::Advance(1.0f / 30.0f);
     EXPECT_NEAR(static_cast<double>(AudioEngine::Captured().size()), 44100.0 * 2, 2.0);
     EXPECT_NEAR(AudioEngine::GetTime(voice), 1.0f, 1e-4f);
-    EXPECT_FLOAT_EQ(AudioEngine::Captured().back(), 0.25f);
+    EXPECT_NEAR(AudioEngine::Captured().back(), 0.25f, k_Step);
 
     AudioEngine::SetCapture(false);
     AudioEngine::ClearCaptured();

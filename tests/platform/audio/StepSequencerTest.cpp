@@ -160,9 +160,9 @@ TEST_F(StepSequencerFixture, StemsOfASongLineUpAndStayUnclipped)
     auto first = makeStem(0);
     auto second = makeStem(1);
     EXPECT_EQ(first->GetFrameCount(), second->GetFrameCount());
-    EXPECT_LE(Synth::Peak(second->GetSamples()), 0.9f + 1e-6f);
-    EXPECT_GT(Synth::Peak(second->GetSamples()), 0.5f);
+    EXPECT_LE(Synth::Peak(second->ReadSamples()), 0.9f + 1e-6f);
+    EXPECT_GT(Synth::Peak(second->ReadSamples()), 0.5f);
     // The loop seam is quiet on both sides: the last note's release wrapped onto the start.
-    const auto samples = second->GetSamples();
+    const auto samples = second->ReadSamples();
     EXPECT_LT(std::fabs(samples.back() - samples.front()), 0.05f);
 }

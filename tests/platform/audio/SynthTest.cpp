@@ -183,7 +183,7 @@ TEST(Synth, PeakLimitOnlyEverTurnsDown)
     tone.volume = 3.0f;
     auto clip = Synth::MakeClip("Loud", Synth::RenderTone(tone));
     EXPECT_EQ(clip->GetName(), "Loud");
-    EXPECT_LE(Synth::Peak(clip->GetSamples()), 0.9f + 1e-6f);
+    EXPECT_LE(Synth::Peak(clip->ReadSamples()), 0.9f + 1e-6f);
     EXPECT_NEAR(clip->GetLength(), 0.25f, 1e-4f);
 }
 
