@@ -9,6 +9,7 @@
 #include "platform/core/StaticReset.h"
 
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <vector>
 
 using namespace platform;
@@ -62,21 +63,28 @@ void BM_MixOneSecondOfTheRun(benchmark::State& state)
 }
 BENCHMARK(BM_MixOneSecondOfTheRun)->Arg(0)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
 
-// Baking one beat of the busiest layer: what a frame spends on music while it bakes.
-void BM_BakeOneBeatOfTheRun(benchmark::State& state)
+// One slice of the busiest layer, as the baker makes it: what a frame spends on music per slice
+// while it bakes (a frame takes as many as fit its budget).
+void BM_BakeOneSliceOfTheRun(benchmark::State& state)
 {
     Log::SetEcho(false);
     const platform::StepSequencer groove = game::RunLayers()[0];
-    std::vector<float> loop(static_cast<size_t>(groove.GetFrameCount()) * 2, 0.0f);
-    int step = 0;
+    AudioClip clip("groove", groove.GetFrameCount(), 2);
+    auto stream = std::make_unique<SequencerStream>(groove);
+    auto add = [&](int frame, std::span<const float> samples) { clip.AddFrames(frame, samples); };
     for (auto _ : state)
     {
-        groove.RenderStepsStereo(step, groove.stepsPerBeat, loop);
-        step = (step + groove.stepsPerBeat) % groove.GetStepCount();
-        benchmark::DoNotOptimize(loop.data());
+        stream->Render(512, add);
+        if (stream->IsDone())
+        {
+            state.PauseTiming();
+            stream = std::make_unique<SequencerStream>(groove);
+            state.ResumeTiming();
+        }
     }
+    state.counters["slices_per_loop"] = static_cast<double>(groove.GetFrameCount()) / 512.0;
 }
-BENCHMARK(BM_BakeOneBeatOfTheRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BakeOneSliceOfTheRun)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -1,4 +1,5 @@
 #include "content/RunSounds.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/audio/Synth.h"
 #include "support/EngineFixture.h"
 
@@ -24,4 +25,22 @@ TEST_F(RunSoundsTest, EverySoundIsShortAudibleAndUnclipped)
         EXPECT_GT(peak, 0.05f) << clip->GetName();
         EXPECT_LE(peak, 1.0f) << clip->GetName();
     }
+}
+
+// A headless run never hears its effects, so it never makes them; the first mix makes them whole.
+TEST_F(RunSoundsTest, AnEffectIsMadeOnlyWhenTheMixFirstNeedsIt)
+{
+    const AudioClipPtr coin = RunSounds::Get().coin;
+    EXPECT_TRUE(coin->GetSamples().empty());
+    EXPECT_GT(coin->GetFrameCount(), 0) << "its length is known before it is made";
+    AudioEngine::PlayOneShot(coin);
+    AudioEngine::Advance(0.2f);
+    EXPECT_TRUE(coin->GetSamples().empty()) << "moved on without a mix";
+
+    AudioEngine::SetCapture(true);
+    AudioEngine::PlayOneShot(coin);
+    AudioEngine::Advance(0.01f);
+    EXPECT_EQ(coin->GetReadyFrames(), coin->GetFrameCount());
+    EXPECT_GT(Synth::Peak(AudioEngine::Captured()), 0.05f) << "heard from its first mix";
+    AudioEngine::SetCapture(false);
 }

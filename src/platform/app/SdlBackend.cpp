@@ -128,6 +128,10 @@ public:
             out.emplace_back("vertices_per_frame", static_cast<double>(m_Vertices) / frames);
             double shownFor = std::chrono::duration<double>(m_LastSwap - m_FirstSwap).count();
             out.emplace_back("frames_shown_per_s", m_Swaps > 1 && shownFor > 0.0 ? static_cast<double>(m_Swaps - 1) / shownFor : 0.0);
+            const AudioSystem& audio = AudioSystem::Get();
+            out.emplace_back("music_bake_ms_max", audio.GetBakeMsMax());
+            out.emplace_back("music_bake_ms_per_frame",
+                             audio.GetBakeMsTotal() / static_cast<double>(std::max<int64_t>(audio.GetFrames(), 1)));
         });
         m_Screenshot = options.screenshotFile;
         m_LastTime = std::chrono::steady_clock::now();

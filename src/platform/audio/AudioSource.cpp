@@ -5,6 +5,8 @@
 #include "platform/core/StaticReset.h"
 #include "platform/core/Time.h"
 
+#include <algorithm>
+
 namespace platform
 {
 
@@ -130,6 +132,10 @@ void AudioSystem::EndFrame()
         AudioEngine::FillAhead(*deviceQueue, queuedFrames);
     else
         AudioEngine::Advance(Time::unscaledDeltaTime);
+    const double baked = ClipBaker::TakeSpentMs();
+    m_BakeMsMax = std::max(m_BakeMsMax, baked);
+    m_BakeMsTotal += baked;
+    ++m_Frames;
 }
 
 } // namespace platform

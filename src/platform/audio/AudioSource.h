@@ -62,6 +62,16 @@ public:
     bool IsMixing() const { return deviceQueue || AudioEngine::GetCapture(); }
 
     void EndFrame() override;
+
+    // What frames spent baking music, the mix's own requests included.
+    double GetBakeMsMax() const { return m_BakeMsMax; }
+    double GetBakeMsTotal() const { return m_BakeMsTotal; }
+    int64_t GetFrames() const { return m_Frames; }
+
+private:
+    double m_BakeMsMax = 0.0;
+    double m_BakeMsTotal = 0.0;
+    int64_t m_Frames = 0;
 };
 
 } // namespace platform

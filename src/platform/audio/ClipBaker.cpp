@@ -20,10 +20,18 @@ struct Job
 };
 
 std::deque<Job> s_Jobs;
+double s_SpentMs = 0.0;
 StaticReset s_Reset([] { ClipBaker::Reset(); });
 
 // Small enough that a step overshoots the frame's budget by little.
 constexpr int k_SliceFrames = 512;
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
 // Makes about frames frames of job; true when it is complete.
 bool Advance(Job& job, int frames)
@@ -79,11 +87,14 @@ void ClipBaker::Step(int frames)
 
 void ClipBaker::StepFor(double milliseconds)
 {
-    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
     const Clock::time_point end =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(milliseconds));
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(milliseconds));
+    if (s_Jobs.empty())
+        return;
     while (!s_Jobs.empty() && Clock::now() < end)
         Step(k_SliceFrames);
+    s_SpentMs += MsSince(start);
 }
 
 void ClipBaker::Prioritize(const AudioClipPtr& clip)
@@ -104,13 +115,15 @@ void ClipBaker::BakeUpTo(const AudioClip& clip, int endFrame)
     auto it = FindJob(&clip);
     if (it == s_Jobs.end())
         return;
+    const Clock::time_point start = Clock::now();
     endFrame = std::min(endFrame, clip.GetFrameCount());
     while (clip.GetReadyFrames() < endFrame)
         if (Advance(*it, k_SliceFrames))
         {
             s_Jobs.erase(it);
-            return;
+            break;
         }
+    s_SpentMs += MsSince(start);
 }
 
 void ClipBaker::Finish(const AudioClipPtr& clip)
@@ -130,6 +143,13 @@ bool ClipBaker::IsBaked(const AudioClipPtr& clip)
     return FindJob(clip.get()) == s_Jobs.end();
 }
 
+double ClipBaker::TakeSpentMs()
+{
+    const double spent = s_SpentMs;
+    s_SpentMs = 0.0;
+    return spent;
+}
+
 int ClipBaker::GetPendingCount()
 {
     return static_cast<int>(s_Jobs.size());
@@ -138,6 +158,7 @@ int ClipBaker::GetPendingCount()
 void ClipBaker::Reset()
 {
     s_Jobs.clear();
+    s_SpentMs = 0.0;
 }
 
 } // namespace platform

@@ -38,6 +38,8 @@ public:
     static void Finish(const AudioClipPtr& clip);
     static void FinishAll();
     static bool IsBaked(const AudioClipPtr& clip);
+    // Milliseconds spent baking since the last call, the mix's own requests included.
+    static double TakeSpentMs();
     static int GetPendingCount();
 
     static void Reset();

@@ -221,3 +221,48 @@ TEST(Synth, AHighTriangleFoldsBackFarLessThanAPlainOne)
     for (double alias : {9100.0, 900.0})
         EXPECT_LT(Amplitude(limited, alias), 0.5 * Amplitude(plain, alias)) << alias << " Hz";
 }
+
+// Long notes are made over several frames: a tone rendered in uneven pieces, or placed on a sheet,
+// must be the very samples of a render at once, cut-short fades included.
+TEST(Synth, ATonePieceByPieceOrOnASheetIsTheRenderAtOnce)
+{
+    const Tone tones[] = {
+        {Waveform::SQUARE, 330.0f, 1320.0f, 0.3f, 0.25f, {0.005f, 0.1f, 0.6f, 0.1f}, 0.18f, 3000.0f, 0.0f, 1},
+        {Waveform::NOISE, 0.0f, 0.0f, 0.5f, 0.2f, {0.02f, 0.15f, 0.3f, 0.1f}, 0.3f, 1800.0f, 300.0f, 5},
+        {Waveform::TRIANGLE, 900.0f, 1300.0f, 0.5f, 0.6f, {0.05f, 0.1f, 1.0f, 0.05f}, 0.15f, 0.0f, 0.0f, 1},
+    };
+    for (const Tone& tone : tones)
+    {
+        const std::vector<float> whole = Synth::RenderTone(tone);
+        for (int cut : {static_cast<int>(whole.size()), 5000})
+        {
+            std::vector<float> once(static_cast<size_t>(cut), 0.0f);
+            Synth::AddTone(once, tone);
+            platform::ToneRenderer renderer(tone);
+            renderer.CutAt(cut);
+            std::vector<float> pieces(static_cast<size_t>(cut), 0.0f);
+            for (size_t at = 0, piece = 1; !renderer.IsDone(); at += piece, piece = piece * 3 + 1)
+                renderer.Render(std::span<float>(pieces).subspan(at, std::min(piece, pieces.size() - at)));
+            EXPECT_EQ(pieces, once) << "waveform " << static_cast<int>(tone.waveform) << ", cut at " << cut;
+        }
+    }
+
+    // A sheet: tones overlapping at their times, then cut to a length, and another padded.
+    std::vector<float> mixed;
+    platform::ToneSheet sheet;
+    for (int i = 0; i < 3; ++i)
+    {
+        Synth::MixTone(mixed, tones[i], 0.07f * static_cast<float>(i));
+        sheet.Add(tones[i], 0.07f * static_cast<float>(i));
+    }
+    EXPECT_EQ(sheet.GetFrameCount(), static_cast<int>(mixed.size()));
+    EXPECT_EQ(sheet.Render(), mixed);
+    for (int frames : {9000, 50000})
+    {
+        platform::ToneSheet cut = sheet;
+        cut.SetFrameCount(frames);
+        std::vector<float> expected = mixed;
+        expected.resize(static_cast<size_t>(frames), 0.0f);
+        EXPECT_EQ(cut.Render(), expected) << frames;
+    }
+}
