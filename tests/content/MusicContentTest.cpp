@@ -206,3 +206,34 @@ TEST_F(MusicContent, NothingIsBakedWhileNothingHearsTheMix)
     EXPECT_GT(theme->GetReadyFrames(), 0) << "heard: baked at once";
     AudioEngine::SetCapture(false);
 }
+
+// A layer faded in mid-loop, far past what is baked, must not stall the frame making seconds of
+// music on the spot: it waits in silence for the steps, then fades in without a click.
+TEST_F(MusicContent, ALayerJoiningFarAheadOfItsBakingWaitsThenFadesIn)
+{
+    AudioClipPtr layer = ClipBaker::Bake("layer", GameOverTheme());
+    AudioEngine::SetCapture(true);
+    GameObject* object = GameObject::Create("Layer");
+    auto* source = object->AddComponent<AudioSource>();
+    source->clip = layer;
+    source->loop = true;
+    source->SetVolume(0.0f);
+    source->Play();
+    AudioEngine::Advance(5.0f);
+    EXPECT_TRUE(layer->GetSamples().empty()) << "a layer nobody hears is not made";
+
+    source->SetVolume(1.0f);
+    AudioEngine::ClearCaptured();
+    AudioEngine::Advance(0.1f);
+    EXPECT_LT(layer->GetReadyFrames(), AudioClip::k_SampleRate) << "no seconds of music made at once";
+    EXPECT_EQ(Synth::Peak(AudioEngine::Captured()), 0.0f) << "silent while it waits";
+
+    while (layer->GetReadyFrames() < 6 * AudioClip::k_SampleRate)
+        ClipBaker::Step(4096);
+    AudioEngine::ClearCaptured();
+    AudioEngine::Advance(0.2f);
+    const std::vector<float>& heard = AudioEngine::Captured();
+    EXPECT_GT(Synth::Peak(heard), 0.02f) << "heard once it is there";
+    EXPECT_LT(std::fabs(heard[0]) + std::fabs(heard[1]), 0.002f) << "faded in from silence";
+    AudioEngine::SetCapture(false);
+}

@@ -342,11 +342,12 @@ void AudioEngine::RenderVoice(Voice& voice, float* out, int frames)
         const bool silent = voice.gain == 0.0f && target == 0.0f;
         if (out && !silent)
             clip.Prepare(static_cast<int>(voice.position) + count);
-        // A clip still waiting for its samples plays as silence, keeping its time.
-        const int64_t ready = std::min<int64_t>(count, clip.GetReadyFrames() - voice.position);
-        if (!out || silent || ready < count || clip.GetSamples().empty())
+        // A clip still waiting for its samples plays as silence, keeping its time, and fades in
+        // once they come, so a late start doesn't click.
+        const bool waiting = clip.GetReadyFrames() < voice.position + count || clip.GetSamples().empty();
+        if (!out || silent || waiting)
         {
-            voice.gain = target;
+            voice.gain = out && waiting ? 0.0f : target;
             voice.position += count;
             frame += count;
             continue;

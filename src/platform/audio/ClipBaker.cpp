@@ -25,6 +25,9 @@ StaticReset s_Reset([] { ClipBaker::Reset(); });
 
 // Small enough that a step overshoots the frame's budget by little.
 constexpr int k_SliceFrames = 512;
+// The most the mix has made on the spot: a layer that joins mid-loop far ahead of its baking waits
+// for the steps, which take it first now it is heard, rather than stalling a frame for seconds of music.
+constexpr int k_DemandFrames = AudioClip::k_SampleRate;
 
 using Clock = std::chrono::steady_clock;
 
@@ -115,8 +118,10 @@ void ClipBaker::BakeUpTo(const AudioClip& clip, int endFrame)
     auto it = FindJob(&clip);
     if (it == s_Jobs.end())
         return;
-    const Clock::time_point start = Clock::now();
     endFrame = std::min(endFrame, clip.GetFrameCount());
+    if (endFrame - clip.GetReadyFrames() > k_DemandFrames)
+        return;
+    const Clock::time_point start = Clock::now();
     while (clip.GetReadyFrames() < endFrame)
         if (Advance(*it, k_SliceFrames))
         {
@@ -128,8 +133,15 @@ void ClipBaker::BakeUpTo(const AudioClip& clip, int endFrame)
 
 void ClipBaker::Finish(const AudioClipPtr& clip)
 {
-    if (clip)
-        BakeUpTo(*clip, clip->GetFrameCount());
+    if (!clip)
+        return;
+    auto it = FindJob(clip.get());
+    if (it != s_Jobs.end())
+    {
+        while (!Advance(*it, k_SliceFrames))
+            ;
+        s_Jobs.erase(it);
+    }
 }
 
 void ClipBaker::FinishAll()

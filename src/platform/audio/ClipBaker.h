@@ -33,6 +33,8 @@ public:
     // before it). Nothing for a clip that is not waiting.
     static void Prioritize(const AudioClipPtr& clip);
     // Makes the clip up to endFrame now; what the mix calls when it reaches samples not made yet.
+    // Nothing when that is more than a second of music past what is baked (a layer joining
+    // mid-loop): the steps catch it up instead, and the mix fades it in once it is there.
     static void BakeUpTo(const AudioClip& clip, int endFrame);
     // Bakes the rest of clip now; nothing for a clip that is not waiting.
     static void Finish(const AudioClipPtr& clip);
