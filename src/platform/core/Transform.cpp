@@ -4,6 +4,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace platform
@@ -11,9 +12,9 @@ namespace platform
 
 namespace
 {
-uint32_t s_CacheEpoch = 0; // of the open cache scope, or 0
 int s_CacheDepth = 0;
 uint32_t s_LastEpoch = 0;
+uint64_t s_LastFrameVersion = 0; // never reset: a version must not come back for another transform
 } // namespace
 
 Transform* Transform::GetChild(int index) const
@@ -159,13 +160,67 @@ Transform::FrameCacheScope::~FrameCacheScope()
         s_CacheEpoch = 0;
 }
 
+namespace
+{
+// The three local values' bytes, one after the other.
+std::array<uint64_t, 5> LocalBytes(const Transform& t)
+{
+    static_assert(sizeof(Vector3) * 2 + sizeof(Quaternion) == sizeof(std::array<uint64_t, 5>));
+    std::array<uint64_t, 5> bytes;
+    auto* out = reinterpret_cast<unsigned char*>(bytes.data());
+    std::memcpy(out, &t.localPosition, sizeof(Vector3));
+    std::memcpy(out + sizeof(Vector3), &t.localRotation, sizeof(Quaternion));
+    std::memcpy(out + sizeof(Vector3) + sizeof(Quaternion), &t.localScale, sizeof(Vector3));
+    return bytes;
+}
+} // namespace
+
+const Transform::CachedFrame& Transform::RecheckFrame() const
+{
+    CachedFrame& cached = m_CachedFrame;
+    // The parent first, always: its check must be done in this scope for the next one to hold.
+    const CachedFrame* parent = m_Parent ? &m_Parent->CheckedFrame() : nullptr;
+    uint64_t parentVersion = parent ? parent->version : 0;
+    std::array<uint64_t, 5> local = LocalBytes(*this);
+    const std::array<uint64_t, 5>& seen = cached.local;
+    uint64_t differs = (local[0] ^ seen[0]) | (local[1] ^ seen[1]) | (local[2] ^ seen[2]) | (local[3] ^ seen[3]) |
+                       (local[4] ^ seen[4]);
+    // Bit for bit: a value that reads equal but is not the same bits (-0, NaN) is worked out again.
+    if (differs != 0 || cached.version == 0 || cached.parent != m_Parent || cached.parentVersion != parentVersion)
+        WorkOutFrame(parent);
+    cached.epoch = s_CacheEpoch;
+    return cached;
+}
+
+void Transform::WorkOutFrame(const CachedFrame* parent) const
+{
+    CachedFrame& cached = m_CachedFrame;
+    if (parent)
+    {
+        cached.matrix = parent->matrix * LocalMatrix();
+        cached.rotation = parent->rotation * localRotation;
+        cached.scale = parent->scale * localScale;
+    }
+    else
+    {
+        cached.matrix = LocalMatrix();
+        cached.rotation = localRotation;
+        cached.scale = localScale;
+    }
+    cached.version = ++s_LastFrameVersion;
+    cached.local = LocalBytes(*this);
+    cached.parent = m_Parent;
+    cached.parentVersion = parent ? parent->version : 0;
+}
+
 void Transform::GetWorldFrame(Matrix4x4& matrix, Quaternion& rotation, Vector3& scale) const
 {
-    if (s_CacheEpoch != 0 && m_CachedFrame.epoch == s_CacheEpoch)
+    if (s_CacheEpoch != 0)
     {
-        matrix = m_CachedFrame.matrix;
-        rotation = m_CachedFrame.rotation;
-        scale = m_CachedFrame.scale;
+        const CachedFrame& cached = CheckedFrame();
+        matrix = cached.matrix;
+        rotation = cached.rotation;
+        scale = cached.scale;
         return;
     }
     if (!m_Parent)
@@ -181,8 +236,6 @@ void Transform::GetWorldFrame(Matrix4x4& matrix, Quaternion& rotation, Vector3& 
         rotation = rotation * localRotation;
         scale = scale * localScale;
     }
-    if (s_CacheEpoch != 0)
-        m_CachedFrame = {s_CacheEpoch, matrix, rotation, scale};
 }
 
 void Transform::GetWorldPose(Vector3& position, Quaternion& rotation, Vector3& scale) const

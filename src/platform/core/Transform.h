@@ -2,6 +2,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
+#include <array>
 #include <string_view>
 #include <memory_resource>
 #include <vector>
@@ -43,7 +44,8 @@ public:
     void GetWorldPose(Vector3& position, Quaternion& rotation, Vector3& scale) const;
 
     // While one is open, GetWorldPose works out each parent's world frame once and reuses it: for a
-    // walk over many transforms during which none of them moves (the physics sync).
+    // walk over many transforms during which none of them moves (the physics sync). A frame worked out
+    // in an earlier scope is kept while its own and its parents' local values stay as they were.
     class FrameCacheScope
     {
     public:
@@ -52,6 +54,16 @@ public:
         FrameCacheScope(const FrameCacheScope&) = delete;
         FrameCacheScope& operator=(const FrameCacheScope&) = delete;
     };
+
+    // A number that changes whenever the world frame may have changed: for copying poses only when
+    // they moved. Never 0, and never reused by another transform.
+    uint64_t worldFrameVersion() const
+    {
+        if (s_CacheEpoch != 0)
+            return CheckedFrame().version;
+        FrameCacheScope scope;
+        return CheckedFrame().version;
+    }
 
     Vector3 right() const { return rotation() * Axis::right; }
     Vector3 up() const { return rotation() * Axis::up; }
@@ -76,11 +88,25 @@ private:
 
     struct CachedFrame
     {
-        uint32_t epoch = 0; // the cache scope it was worked out in; 0 never matches an open one
-        Matrix4x4 matrix;
-        Quaternion rotation;
-        Vector3 scale;
+        uint32_t epoch = 0;   // the cache scope it was last checked in; 0 never matches an open one
+        uint64_t version = 0; // 0 until worked out
+        // What it was worked out from: the local values' bytes, compared as they lie.
+        std::array<uint64_t, 5> local{};
+        const Transform* parent = nullptr;
+        uint64_t parentVersion = 0;
+        // The world frame.
+        Matrix4x4 matrix{1.0f};
+        Quaternion rotation = IdentityRotation();
+        Vector3 scale{1.0f};
     };
+    // Inside a cache scope only.
+    const CachedFrame& CheckedFrame() const
+    {
+        return m_CachedFrame.epoch == s_CacheEpoch ? m_CachedFrame : RecheckFrame();
+    }
+    const CachedFrame& RecheckFrame() const;
+    void WorkOutFrame(const CachedFrame* parent) const;
+    static inline uint32_t s_CacheEpoch = 0; // of the open cache scope, or 0
     mutable CachedFrame m_CachedFrame;
     Transform* m_Parent = nullptr;
     std::pmr::vector<Transform*> m_Children{&RecycledMemory()};

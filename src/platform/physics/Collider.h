@@ -31,6 +31,11 @@ private:
     friend class PhysicsSystem;
     BodyHandle m_Body;
     Ref<Rigidbody> m_Rigidbody;
+    // What the body was last given, so the sync passes on only what changed.
+    uint64_t m_SyncedFrame = 0;
+    ColliderShape m_SyncedShape;
+    int m_SyncedLayer = 0;
+    bool m_SyncedTrigger = false;
 };
 
 // An oriented box: centre and full size in local space.

@@ -47,6 +47,7 @@ CollisionWorld::CollisionWorld()
     m_Slots.reserve(k_InitialCapacity);
     m_FreeSlots.reserve(k_InitialCapacity);
     m_Broadphase.Reserve(k_InitialCapacity);
+    m_Moving.reserve(64);
     m_Touching.reserve(k_InitialCapacity);
     m_Found.reserve(k_InitialCapacity);
     m_Enters.reserve(k_InitialCapacity);
@@ -106,6 +107,7 @@ bool CollisionWorld::SetPose(BodyHandle body, const BodyPose& pose)
         return true;
     slot->desc.pose = pose;
     UpdateWorldShape(*slot);
+    RefreshBroadphase(body.index);
     return true;
 }
 
@@ -118,6 +120,7 @@ bool CollisionWorld::SetShape(BodyHandle body, const ColliderShape& shape)
         return true;
     slot->desc.shape = shape;
     UpdateWorldShape(*slot);
+    RefreshBroadphase(body.index);
     return true;
 }
 
@@ -136,6 +139,7 @@ bool CollisionWorld::SetTrigger(BodyHandle body, bool isTrigger)
     if (!slot)
         return false;
     slot->desc.isTrigger = isTrigger;
+    RefreshBroadphase(body.index);
     return true;
 }
 
@@ -159,7 +163,14 @@ bool CollisionWorld::SetHasBody(BodyHandle body, bool hasBody)
     Slot* slot = Resolve(body);
     if (!slot)
         return false;
+    if (slot->desc.hasBody == hasBody)
+        return true;
+    // Moves between the still bodies and the moving ones; its pairs stand until the next step.
+    if (slot->desc.enabled)
+        LeaveLists(body.index);
     slot->desc.hasBody = hasBody;
+    if (slot->desc.enabled)
+        JoinBroadphase(body.index);
     return true;
 }
 
@@ -213,31 +224,45 @@ std::optional<Sphere> CollisionWorld::GetWorldSphere(BodyHandle body) const
 void CollisionWorld::Step(float dt)
 {
     assert(dt >= 0.0f);
-    for (SweepAndPrune::Entry& entry : m_Broadphase.Entries())
+    // Only bodies with a body move here, and every pair needs one: the still bodies are searched, never
+    // walked.
+    for (uint32_t index : m_Moving)
     {
-        Slot& slot = m_Slots[entry.body];
-        if (slot.desc.hasBody && slot.desc.velocity != glm::vec3(0.0f) && dt > 0.0f)
+        Slot& slot = m_Slots[index];
+        if (slot.desc.velocity != glm::vec3(0.0f) && dt > 0.0f)
         {
             slot.desc.pose.position += slot.desc.velocity * dt;
             UpdateWorldShape(slot);
         }
-        entry.bounds = slot.bounds;
-        entry.flags = PairFlags(slot.desc);
     }
     m_Broadphase.Sort();
 
     m_Found.clear();
-    m_Broadphase.ForEachTouchingPair([this](const SweepAndPrune::Entry& a, const SweepAndPrune::Entry& b) {
-        uint8_t flags = a.flags | b.flags;
-        if (!(flags & k_FlagHasBody) || !(flags & k_FlagTrigger))
+    auto test = [this](uint32_t a, uint8_t flagsA, uint32_t b, uint8_t flagsB) {
+        if (!((flagsA | flagsB) & k_FlagTrigger))
             return;
-        const Slot& sa = m_Slots[a.body];
-        const Slot& sb = m_Slots[b.body];
+        const Slot& sa = m_Slots[a];
+        const Slot& sb = m_Slots[b];
         bool touching = sb.desc.shape.type == ShapeType::BOX ? TouchesShape(sa, &sb.box, nullptr)
                                                              : TouchesShape(sa, nullptr, &sb.sphere);
         if (touching)
-            m_Found.push_back(PairKey(a.body, b.body));
-    });
+            m_Found.push_back(PairKey(a, b));
+    };
+    for (size_t i = 0; i < m_Moving.size(); ++i)
+    {
+        const uint32_t a = m_Moving[i];
+        const Slot& sa = m_Slots[a];
+        const uint8_t flagsA = PairFlags(sa.desc);
+        for (size_t j = i + 1; j < m_Moving.size(); ++j)
+        {
+            const Slot& sb = m_Slots[m_Moving[j]];
+            if (Overlaps(sa.bounds, sb.bounds))
+                test(a, flagsA, m_Moving[j], PairFlags(sb.desc));
+        }
+        m_Broadphase.ForEachTouching(sa.bounds, [&](const SweepAndPrune::Entry& entry) {
+            test(a, flagsA, entry.body, entry.flags);
+        });
+    }
     std::sort(m_Found.begin(), m_Found.end());
 
     // Enters are the pairs found now that were not touching at the last step.
@@ -271,21 +296,21 @@ std::optional<RaycastResult> CollisionWorld::Raycast(const Ray& ray, float maxDi
     double best = maxDistance;
     std::optional<PreciseRayHit> bestHit;
     uint32_t bestBody = 0;
-    for (const SweepAndPrune::Entry& entry : m_Broadphase.Entries())
-    {
-        const Slot& slot = m_Slots[entry.body];
+    ForEachEnabled([&](uint32_t index) {
+        const Slot& slot = m_Slots[index];
         if (!Accepts(slot, layerMask, triggers))
-            continue;
+            return true;
         auto hit = slot.desc.shape.type == ShapeType::BOX ? platform::Raycast(precise, slot.box, best)
                                                           : platform::Raycast(precise, slot.sphere, best);
         // Equal distances go to the lower slot, so the answer does not hang on the broadphase order.
-        if (hit && (!bestHit || hit->distance < best || (hit->distance == best && entry.body < bestBody)))
+        if (hit && (!bestHit || hit->distance < best || (hit->distance == best && index < bestBody)))
         {
             best = hit->distance;
             bestHit = hit;
-            bestBody = entry.body;
+            bestBody = index;
         }
-    }
+        return true;
+    });
     if (!bestHit)
         return std::nullopt;
     const Slot& slot = m_Slots[bestBody];
@@ -401,27 +426,54 @@ void CollisionWorld::ForEachOverlap(const PreciseBox* box, const PreciseSphere* 
                                     QueryTriggers triggers, Fn&& fn) const
 {
     Aabb bounds = box ? BoundsOf(*box) : BoundsOf(*sphere);
-    for (const SweepAndPrune::Entry& entry : m_Broadphase.Entries())
-    {
-        const Slot& slot = m_Slots[entry.body];
-        // The entry's bounds date from the last step; the slot's are current.
+    // Queries may come between a move and the step that mends the order, so they walk every body.
+    ForEachEnabled([&](uint32_t index) {
+        const Slot& slot = m_Slots[index];
         if (!Accepts(slot, layerMask, triggers) || !Overlaps(bounds, slot.bounds))
-            continue;
-        if (TouchesShape(slot, box, sphere) && !fn(entry.body))
+            return true;
+        return !TouchesShape(slot, box, sphere) || fn(index);
+    });
+}
+
+template <class Fn>
+void CollisionWorld::ForEachEnabled(Fn&& fn) const
+{
+    for (const SweepAndPrune::Entry& entry : m_Broadphase.Entries())
+        if (!fn(entry.body))
             return;
-    }
+    for (uint32_t index : m_Moving)
+        if (!fn(index))
+            return;
 }
 
 void CollisionWorld::JoinBroadphase(uint32_t index)
 {
     const Slot& slot = m_Slots[index];
-    m_Broadphase.Insert(index, slot.bounds, PairFlags(slot.desc));
+    if (slot.desc.hasBody)
+        m_Moving.push_back(index);
+    else
+        m_Broadphase.Insert(index, slot.bounds, PairFlags(slot.desc));
+}
+
+void CollisionWorld::LeaveLists(uint32_t index)
+{
+    if (m_Slots[index].desc.hasBody)
+        std::erase(m_Moving, index);
+    else
+        m_Broadphase.Erase(index);
 }
 
 void CollisionWorld::LeaveBroadphase(uint32_t index)
 {
-    m_Broadphase.Erase(index);
+    LeaveLists(index);
     DropPairs(index);
+}
+
+void CollisionWorld::RefreshBroadphase(uint32_t index)
+{
+    const Slot& slot = m_Slots[index];
+    if (slot.desc.enabled && !slot.desc.hasBody)
+        m_Broadphase.Update(index, slot.bounds, PairFlags(slot.desc));
 }
 
 void CollisionWorld::DropPairs(uint32_t index)

@@ -12,7 +12,8 @@ namespace platform
 {
 
 // The scene's colliders as plain bodies: each step moves kinematic bodies, finds the pairs that touch
-// and reports those that began touching; queries by layer mask read the poses as they are now.
+// and reports those that began touching; queries by layer mask read the poses as they are now. Every
+// pair needs a body on one side, so a step's work follows the bodies, not the still colliders.
 class CollisionWorld
 {
 public:
@@ -86,14 +87,21 @@ private:
     template <class Fn>
     void ForEachOverlap(const PreciseBox* box, const PreciseSphere* sphere, uint32_t layerMask,
                         QueryTriggers triggers, Fn&& fn) const;
+    // Calls fn(index) for every enabled body until it returns false.
+    template <class Fn> void ForEachEnabled(Fn&& fn) const;
+    // An enabled body is in one of two lists: the moving ones (with a body) or the broadphase.
     void JoinBroadphase(uint32_t index);
+    void LeaveLists(uint32_t index);
     void LeaveBroadphase(uint32_t index);
+    // Passes a still body's new bounds or flags to the broadphase.
+    void RefreshBroadphase(uint32_t index);
     void DropPairs(uint32_t index);
 
     std::vector<Slot> m_Slots;
     std::vector<uint32_t> m_FreeSlots;
     size_t m_BodyCount = 0;
-    SweepAndPrune m_Broadphase;
+    SweepAndPrune m_Broadphase;    // the enabled bodies without a body
+    std::vector<uint32_t> m_Moving; // the enabled bodies with a body
     // Pair keys (lower slot << 32 | higher slot), sorted: the last step's contacts and this step's.
     std::vector<uint64_t> m_Touching;
     std::vector<uint64_t> m_Found;

@@ -27,6 +27,11 @@ BodyPose PoseOf(const Transform& transform)
     transform.GetWorldPose(pose.position, pose.rotation, pose.scale);
     return pose;
 }
+
+bool SameShape(const ColliderShape& a, const ColliderShape& b)
+{
+    return a.type == b.type && a.center == b.center && a.size == b.size && a.radius == b.radius;
+}
 } // namespace
 
 PhysicsSystem::PhysicsSystem()
@@ -60,12 +65,14 @@ void PhysicsSystem::Register(Collider& collider)
 {
     if (m_World.IsValid(collider.m_Body))
         return;
+    Transform::FrameCacheScope cache;
     BodyDesc desc;
-    desc.shape = collider.shape();
+    desc.shape = collider.m_SyncedShape = collider.shape();
     desc.pose = PoseOf(collider.transform());
-    desc.layer = collider.gameObject().layer;
-    desc.isTrigger = collider.isTrigger;
+    desc.layer = collider.m_SyncedLayer = collider.gameObject().layer;
+    desc.isTrigger = collider.m_SyncedTrigger = collider.isTrigger;
     desc.userValue = Pack(collider.id());
+    collider.m_SyncedFrame = collider.transform().worldFrameVersion();
     collider.m_Body = m_World.Add(desc);
     m_Colliders.push_back(&collider);
 }
@@ -97,15 +104,36 @@ void PhysicsSystem::RemoveBody(Rigidbody& body)
 
 void PhysicsSystem::Sync()
 {
-    // Nothing moves during the copy, so colliders under one parent share its world frame.
+    // Nothing moves during the copy, so colliders under one parent share its world frame, and a frame
+    // that stayed as it was since the last sync is not worked out again.
     Transform::FrameCacheScope cache;
     for (Collider* collider : m_Colliders)
     {
         BodyHandle body = collider->m_Body;
-        m_World.SetPose(body, PoseOf(collider->transform()));
-        m_World.SetShape(body, collider->shape());
-        m_World.SetLayer(body, collider->gameObject().layer);
-        m_World.SetTrigger(body, collider->isTrigger);
+        const Transform& transform = collider->transform();
+        uint64_t frame = transform.worldFrameVersion();
+        if (frame != collider->m_SyncedFrame)
+        {
+            m_World.SetPose(body, PoseOf(transform));
+            collider->m_SyncedFrame = frame;
+        }
+        ColliderShape shape = collider->shape();
+        if (!SameShape(shape, collider->m_SyncedShape))
+        {
+            m_World.SetShape(body, shape);
+            collider->m_SyncedShape = shape;
+        }
+        int layer = collider->gameObject().layer;
+        if (layer != collider->m_SyncedLayer)
+        {
+            m_World.SetLayer(body, layer);
+            collider->m_SyncedLayer = layer;
+        }
+        if (collider->isTrigger != collider->m_SyncedTrigger)
+        {
+            m_World.SetTrigger(body, collider->isTrigger);
+            collider->m_SyncedTrigger = collider->isTrigger;
+        }
     }
 }
 

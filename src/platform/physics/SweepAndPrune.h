@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/physics/Shapes.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -8,8 +10,9 @@
 namespace platform
 {
 
-// The broadphase: entries sorted along the track axis (z), swept for pairs whose bounds touch. The order
-// is kept between steps, so re-sorting a scene that mostly stands still is close to linear.
+// The broadphase of the bodies that stand still between steps: entries sorted along the track axis (z),
+// searched by box. A body's bounds are passed in only when they change, and the order is mended at the
+// next Sort, so a scene that stands still costs nothing a step.
 class SweepAndPrune
 {
 public:
@@ -23,34 +26,42 @@ public:
     // The new entry joins the order at the next Sort.
     void Insert(uint32_t body, const Aabb& bounds, uint8_t flags);
     void Erase(uint32_t body);
-    void Clear() { m_Entries.clear(); }
-    void Reserve(size_t count) { m_Entries.reserve(count); }
+    // New bounds or flags for a body already in; false when it is not.
+    bool Update(uint32_t body, const Aabb& bounds, uint8_t flags);
+    void Clear();
+    void Reserve(size_t count);
 
-    // For refreshing bounds and flags before Sort; the body field must not change.
-    std::span<Entry> Entries() { return m_Entries; }
     std::span<const Entry> Entries() const { return m_Entries; }
 
+    // Cheap when nothing changed since the last one.
     void Sort();
 
-    // Calls fn(first, second) once for every pair whose bounds touch; needs a Sort after the last change.
-    template <class Fn> void ForEachTouchingPair(Fn&& fn) const
+    // Calls fn(entry) for every entry whose bounds touch box; needs a Sort after the last change.
+    template <class Fn> void ForEachTouching(const Aabb& box, Fn&& fn) const
     {
-        const size_t count = m_Entries.size();
-        for (size_t i = 0; i < count; ++i)
+        // Entries start at most m_LongestZ before the box's start and still reach it; the margin covers
+        // the rounding of the extents.
+        const float from = box.min.z - m_LongestZ - (std::abs(box.min.z) + m_LongestZ) * 1e-6f;
+        size_t lo = static_cast<size_t>(
+            std::partition_point(m_Entries.begin(), m_Entries.end(),
+                                 [from](const Entry& e) { return e.bounds.min.z < from; }) -
+            m_Entries.begin());
+        for (size_t i = lo; i < m_Entries.size() && m_Entries[i].bounds.min.z <= box.max.z; ++i)
         {
-            const Entry& a = m_Entries[i];
-            for (size_t j = i + 1; j < count && m_Entries[j].bounds.min.z <= a.bounds.max.z; ++j)
-            {
-                const Entry& b = m_Entries[j];
-                if (a.bounds.min.x <= b.bounds.max.x && b.bounds.min.x <= a.bounds.max.x &&
-                    a.bounds.min.y <= b.bounds.max.y && b.bounds.min.y <= a.bounds.max.y)
-                    fn(a, b);
-            }
+            const Aabb& b = m_Entries[i].bounds;
+            if (box.min.z <= b.max.z && box.min.x <= b.max.x && b.min.x <= box.max.x && box.min.y <= b.max.y &&
+                b.min.y <= box.max.y)
+                fn(m_Entries[i]);
         }
     }
 
 private:
     std::vector<Entry> m_Entries;
+    std::vector<uint32_t> m_Position; // by body: its index in m_Entries, or k_Absent
+    float m_LongestZ = 0.0f;          // the longest extent along z as of the last Sort
+    bool m_Sorted = true;
+
+    static constexpr uint32_t k_Absent = 0xFFFFFFFFu;
 };
 
 } // namespace platform

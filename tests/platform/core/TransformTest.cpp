@@ -3,6 +3,8 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <functional>
+
 using namespace platform;
 
 namespace
@@ -110,4 +112,54 @@ TEST_F(TransformTest, WorldPoseMatchesThePartsAndTheCacheNeverOutlivesItsScope)
     middle.localRotation = Euler(0, 0, 45);
     Transform::FrameCacheScope next;
     expectPoseOfParts(); // parents moved between scopes: nothing stale is reused
+}
+
+TEST_F(TransformTest, AKeptFrameIsWorkedOutAgainWhenAnythingUpTheChainMoves)
+{
+    Transform& root = GameObject::Create("Root")->transform();
+    Transform& middle = GameObject::Create("Middle", &root)->transform();
+    middle.localPosition = Vector3(1, 0, 4);
+    Transform& leaf = GameObject::Create("Leaf", &middle)->transform();
+    leaf.localPosition = Vector3(0, 1, 1);
+    Transform& other = GameObject::Create("Other")->transform();
+
+    struct Case
+    {
+        const char* move;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"leaf's position", [&] { leaf.localPosition.x += 1.0f; }},
+        {"middle's rotation", [&] { middle.localRotation = Euler(0, 15, 0); }},
+        {"root's scale", [&] { root.localScale = Vector3(-1, 1, 1); }},
+        {"a new parent", [&] { middle.SetParent(&other, false); }},
+        {"the new parent's position", [&] { other.localPosition.z = -7.0f; }},
+        {"back to zero", [&] { leaf.localPosition.x = 0.0f; }},
+        {"minus zero for zero", [&] { leaf.localPosition.x = -0.0f; }},
+    };
+    uint64_t version = leaf.worldFrameVersion();
+    EXPECT_NE(version, 0u);
+    EXPECT_NE(version, middle.worldFrameVersion());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.move);
+        {
+            Transform::FrameCacheScope cache;
+            EXPECT_EQ(leaf.worldFrameVersion(), version) << "nothing moved yet";
+        }
+        c.apply();
+        const Vector3 expected = leaf.position(); // no scope open: worked out from the parts
+        Transform::FrameCacheScope cache;
+        uint64_t moved = leaf.worldFrameVersion();
+        EXPECT_NE(moved, version);
+        version = moved;
+        Vector3 position, scale;
+        Quaternion rotation;
+        leaf.GetWorldPose(position, rotation, scale);
+        ExpectNear(position, expected);
+        ExpectNear(Vector3(leaf.localToWorldMatrix()[3]), expected);
+    }
+    // A sibling's move leaves the leaf's frame as it was.
+    GameObject::Create("Sibling", &middle)->transform().localPosition.y = 3.0f;
+    EXPECT_EQ(leaf.worldFrameVersion(), version);
 }

@@ -5,6 +5,7 @@
 #include "support/EngineFixture.h"
 
 #include <array>
+#include <functional>
 
 using namespace platform;
 
@@ -74,4 +75,94 @@ TEST_F(ColliderComponents, TwoStaticCollidersNeverReportAndQueriesCapTheirResult
     EXPECT_TRUE(Physics::Raycast(Vector3(0, 0.5f, -5), Vector3(0, 0, 1), hit, 100.0f, 1u << 8));
     EXPECT_NEAR(hit.distance, 4.75f, 1e-4f);
     EXPECT_FALSE(Physics::Raycast(Vector3(0, 0.5f, -5), Vector3(0, 0, 1), hit, 100.0f, 1u << 9));
+}
+
+namespace
+{
+// Moves its object in the physics step, as a platform that slides in.
+struct SlideInOnFixedUpdate : Behaviour
+{
+    Transform* target = nullptr;
+    int steps = 0;
+    void FixedUpdate() override
+    {
+        if (++steps == 1)
+            target->localPosition.x = 0.0f;
+    }
+};
+} // namespace
+
+TEST_F(ColliderComponents, StillCollidersMovedByScriptsOrByTheirParentsAreStillMet)
+{
+    GameObject* runner = GameObject::Create("Runner");
+    runner->AddComponent<BoxCollider>()->size = Vector3(0.6f, 1.2f, 0.6f);
+    runner->AddComponent<Rigidbody>();
+    GameObject* segment = GameObject::Create("Segment");
+    struct Case
+    {
+        const char* how;
+        std::function<void(GameObject& coin)> move; // takes a coin 10 units aside back onto the runner
+    };
+    const Case cases[] = {
+        {"its own position", [](GameObject& coin) { coin.transform().localPosition.x = 0.0f; }},
+        {"its parent's position", [&](GameObject& coin) {
+             coin.transform().SetParent(&segment->transform());
+             Frames(2);
+             segment->transform().localPosition.x = -10.0f;
+         }},
+        {"its parent's rotation", [&](GameObject& coin) {
+             segment->transform().localPosition = Vector3(0.0f);
+             segment->transform().localRotation = IdentityRotation();
+             coin.transform().SetParent(&segment->transform());
+             Frames(2);
+             segment->transform().localRotation = Euler(0, 0, 180); // 10 aside to -10, then round to +10
+             segment->transform().localPosition.x = 10.0f;
+         }},
+        {"its size", [](GameObject& coin) { coin.GetComponent<BoxCollider>()->size = Vector3(20.5f, 0.5f, 0.5f); }},
+        {"its parent's scale", [&](GameObject& coin) {
+             segment->transform().localPosition = Vector3(0.0f);
+             segment->transform().localRotation = IdentityRotation();
+             coin.transform().SetParent(&segment->transform());
+             Frames(2);
+             segment->transform().localScale = Vector3(0.01f, 1.0f, 1.0f);
+         }},
+        {"a script's FixedUpdate", [](GameObject& coin) {
+             auto* slide = coin.AddComponent<SlideInOnFixedUpdate>();
+             slide->target = &coin.transform();
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        GameObject* coin = MakeCoin(0.0f);
+        coin->transform().localPosition.x = 10.0f;
+        Frames(3);
+        ASSERT_EQ(coin->GetComponent<ContactCounter>()->enters, 0);
+        c.move(*coin);
+        Frames(2);
+        EXPECT_EQ(coin->GetComponent<ContactCounter>()->enters, 1);
+        DestroyImmediate(coin);
+        segment->transform().localScale = Vector3(1.0f);
+    }
+}
+
+TEST_F(ColliderComponents, LayerAndTriggerChangesReachContactsAndQueries)
+{
+    GameObject* runner = GameObject::Create("Runner");
+    runner->AddComponent<BoxCollider>()->size = Vector3(0.6f, 1.2f, 0.6f);
+    runner->AddComponent<Rigidbody>();
+    GameObject* coin = MakeCoin(0.0f);
+    auto* box = coin->GetComponent<BoxCollider>();
+    box->isTrigger = false; // a solid box beside a kinematic body reports nothing
+    Frames(3);
+    EXPECT_EQ(coin->GetComponent<ContactCounter>()->enters, 0);
+    box->isTrigger = true;
+    Frames(1);
+    EXPECT_EQ(coin->GetComponent<ContactCounter>()->enters, 1);
+
+    std::array<Collider*, 4> buffer{};
+    EXPECT_EQ(Physics::OverlapAabbNonAlloc(Vector3(0, 0.5f, 0), Vector3(0.1f), buffer, 1u << 9), 0);
+    coin->layer = 9;
+    Frames(1);
+    EXPECT_EQ(Physics::OverlapAabbNonAlloc(Vector3(0, 0.5f, 0), Vector3(0.1f), buffer, 1u << 9), 1);
 }

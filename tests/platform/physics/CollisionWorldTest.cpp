@@ -462,3 +462,45 @@ TEST_F(CollisionWorldTest, BroadphaseAgreesWithTheExactTestAtTheTouchingPoint)
         }
     }
 }
+
+TEST_F(CollisionWorldTest, StillBodiesAreFoundWhereverTheyReachFromAndWhenTheyMove)
+{
+    BodyHandle runner = world.Add(Runner({0, 0, 0}));
+    // Small coins all along, and one long trigger that starts far back and reaches the runner's box.
+    for (int i = 0; i < 40; ++i)
+        world.Add(Coin({3.0f, 0, -60.0f + 3.0f * static_cast<float>(i)}));
+    BodyDesc longWall = Coin({0, 0, -25.0f});
+    longWall.shape.size = {0.5f, 0.5f, 49.4f}; // ends at z = -0.3, the runner's back face
+    BodyHandle wall = world.Add(longWall);
+    BodyHandle late = world.Add(Coin({0, 0, 10.0f}));
+    world.Step(k_Step);
+    EXPECT_TRUE(world.IsTouching(runner, wall));
+    EXPECT_FALSE(world.IsTouching(runner, late));
+
+    // A still body moved onto the runner, then off, then back: an enter each time it arrives.
+    int enters = 0;
+    for (float z : {0.0f, 10.0f, 0.2f})
+    {
+        Teleport(late, {0, 0, z});
+        world.Step(k_Step);
+        for (const ContactEvent& e : world.Enters())
+            enters += e.a == late || e.b == late;
+    }
+    EXPECT_EQ(enters, 2);
+
+    // Taking the runner's body away ends its contacts at the next step; giving it back starts them again.
+    world.SetHasBody(runner, false);
+    world.Step(k_Step);
+    EXPECT_FALSE(world.IsTouching(runner, wall));
+    world.SetHasBody(runner, true);
+    world.Step(k_Step);
+    EXPECT_TRUE(world.IsTouching(runner, wall));
+    EXPECT_EQ(world.Enters().size(), 2u);
+
+    // Two bodies meet each other when one is a trigger.
+    BodyDesc second = Runner({0, 0.5f, 0});
+    second.isTrigger = true;
+    BodyHandle other = world.Add(second);
+    world.Step(k_Step);
+    EXPECT_TRUE(world.IsTouching(runner, other));
+}
