@@ -41,7 +41,7 @@ void BarrierJumpMission::Update(TrackManager& manager)
     {
         platform::Collider* hit = m_Hits[static_cast<size_t>(i)];
         Obstacle* obstacle = hit ? hit->GetComponent<Obstacle>() : nullptr;
-        if (!obstacle || !dynamic_cast<AllLaneObstacle*>(obstacle))
+        if (!obstacle || !platform::ComponentCast<AllLaneObstacle>(obstacle))
             continue;
         if (obstacle != m_Previous.Get())
             progress += 1.0f;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/ComponentType.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 
@@ -44,6 +45,13 @@ public:
     virtual void DumpState(DumpWriter& /*out*/) const {}
 
     virtual bool isBehaviour() const { return false; }
+    // The number of the component's own class (see ComponentTypes).
+    uint32_t typeIndex() const
+    {
+        if (m_TypeIndex == 0)
+            m_TypeIndex = ComponentTypes::ExactIndex(typeid(*this));
+        return m_TypeIndex;
+    }
     // True while the component takes part in frames: its object is active in the hierarchy and, for a
     // behaviour, it is enabled.
     bool isActiveAndEnabled() const;
@@ -61,6 +69,43 @@ private:
     bool m_Running = false; // OnEnable delivered and OnDisable not yet
     bool m_DestroyRequested = false;
     int m_UpdateIndex = -1;
+    mutable uint32_t m_TypeIndex = 0; // 0 until known
 };
+
+// The component as a T when its class is T or derives from it, otherwise null; T may also be a class
+// the component only shares a base with (an interface).
+template <typename T>
+T* ComponentCast(Component* component)
+{
+    if constexpr (std::is_same_v<T, Component>)
+        return component;
+    if (!component)
+        return nullptr;
+    uint32_t exact = component->typeIndex();
+    if constexpr (std::is_base_of_v<Component, T>)
+        if (exact == ExactTypeIndex<T>())
+            return static_cast<T*>(component);
+    int32_t* answer = ComponentTypes::Answer(exact, QueryTypeIndex<T>());
+    if (!answer)
+        return dynamic_cast<T*>(component);
+    if (*answer == ComponentTypes::k_Unknown)
+    {
+        T* found = dynamic_cast<T*>(component);
+        *answer = found ? static_cast<int32_t>(reinterpret_cast<char*>(found) - reinterpret_cast<char*>(component))
+                        : ComponentTypes::k_NotA;
+    }
+    if (*answer == ComponentTypes::k_NotA)
+        return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>)
+        return static_cast<T*>(component);
+    else
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(component) + *answer);
+}
+
+template <typename T>
+const T* ComponentCast(const Component* component)
+{
+    return ComponentCast<T>(const_cast<Component*>(component));
+}
 
 } // namespace platform

@@ -26,6 +26,7 @@ public:
     // components get their lifecycle calls only when the scope closes.
     static GameObject* Create(std::string_view name, Transform* parent = nullptr);
     ~GameObject() override;
+    bool isGameObject() const override { return true; }
 
     Transform& transform() { return *m_Transform; }
     const Transform& transform() const { return *m_Transform; }
@@ -39,6 +40,7 @@ public:
     {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        raw->m_TypeIndex = ExactTypeIndex<T>();
         Attach(std::move(component));
         return raw;
     }
@@ -47,7 +49,7 @@ public:
     T* GetComponent() const
     {
         for (const auto& component : m_Components)
-            if (auto* found = dynamic_cast<T*>(component.get()); found && !component->m_DestroyRequested)
+            if (auto* found = ComponentCast<T>(component.get()); found && !component->m_DestroyRequested)
                 return found;
         return nullptr;
     }
@@ -56,7 +58,7 @@ public:
     void GetComponents(std::vector<T*>& out) const
     {
         for (const auto& component : m_Components)
-            if (auto* found = dynamic_cast<T*>(component.get()))
+            if (auto* found = ComponentCast<T>(component.get()))
                 out.push_back(found);
     }
 

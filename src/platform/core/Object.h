@@ -28,6 +28,8 @@ public:
     Object& operator=(const Object&) = delete;
 
     ObjectId id() const { return m_Id; }
+    // Game objects and components are the two kinds; this tells them apart without a cast.
+    virtual bool isGameObject() const { return false; }
 
     static void* operator new(std::size_t size) { return RecycledAllocate(size); }
     static void operator delete(void* block, std::size_t size) noexcept { RecycledFree(block, size); }

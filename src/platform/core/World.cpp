@@ -68,6 +68,7 @@ GameObject* World::CreateObject(std::string_view name)
     object->m_ActiveInHierarchy = true;
     // The transform is the first component of every object.
     auto transform = std::make_unique<Transform>();
+    transform->m_TypeIndex = ExactTypeIndex<Transform>();
     object->m_Transform = transform.get();
     transform->m_GameObject = object;
     object->m_Components.push_back(std::move(transform));
@@ -272,17 +273,19 @@ void World::SendApplicationFocus(bool focused)
 
 void World::RequestDestroy(Object& target)
 {
-    if (auto* object = dynamic_cast<GameObject*>(&target))
+    if (target.isGameObject())
     {
-        if (object->m_DestroyRequested)
+        auto& object = static_cast<GameObject&>(target);
+        if (object.m_DestroyRequested)
             return;
-        object->m_DestroyRequested = true;
+        object.m_DestroyRequested = true;
     }
-    else if (auto* component = dynamic_cast<Component*>(&target))
+    else
     {
-        if (component->m_DestroyRequested || dynamic_cast<Transform*>(component))
+        auto& component = static_cast<Component&>(target);
+        if (component.m_DestroyRequested || ComponentCast<Transform>(&component))
             return;
-        component->m_DestroyRequested = true;
+        component.m_DestroyRequested = true;
     }
     m_DestroyQueue.push_back(target.id());
 }
@@ -302,14 +305,10 @@ void World::FlushDestroyed()
 
 void World::DestroyNow(Object& target)
 {
-    if (auto* object = dynamic_cast<GameObject*>(&target))
-        DestroyObjectTree(*object);
-    else if (auto* component = dynamic_cast<Component*>(&target))
-    {
-        if (dynamic_cast<Transform*>(component))
-            return; // a transform goes with its object
-        DestroyComponent(*component, true);
-    }
+    if (target.isGameObject())
+        DestroyObjectTree(static_cast<GameObject&>(target));
+    else if (auto& component = static_cast<Component&>(target); !ComponentCast<Transform>(&component))
+        DestroyComponent(component, true); // a transform goes with its object
 }
 
 void World::DestroyComponent(Component& component, bool removeFromObject)

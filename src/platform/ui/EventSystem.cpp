@@ -29,7 +29,7 @@ PointerHandler* HandlerAbove(GameObject* object, bool forDrag)
 {
     for (Transform* t = object ? &object->transform() : nullptr; t; t = t->parent())
         for (const auto& component : t->gameObject().components())
-            if (auto* handler = dynamic_cast<PointerHandler*>(component.get()); handler &&
+            if (auto* handler = ComponentCast<PointerHandler>(component.get()); handler &&
                                                                             handler->isActiveAndEnabled())
             {
                 if (!forDrag)

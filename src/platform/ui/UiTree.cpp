@@ -38,15 +38,15 @@ UiParts& PartsOf(RectTransform& rt)
     for (const auto& component : components)
     {
         Component* c = component.get();
-        if (auto* graphic = dynamic_cast<Graphic*>(c))
+        if (auto* graphic = ComponentCast<Graphic>(c))
             parts.graphics.emplace_back(graphic);
-        else if (auto* selectable = dynamic_cast<Selectable*>(c); selectable && !parts.selectable.id().generation)
+        else if (auto* selectable = ComponentCast<Selectable>(c); selectable && !parts.selectable.id().generation)
             parts.selectable = selectable;
-        else if (auto* group = dynamic_cast<LayoutGroup*>(c); group && !parts.layoutGroup.id().generation)
+        else if (auto* group = ComponentCast<LayoutGroup>(c); group && !parts.layoutGroup.id().generation)
             parts.layoutGroup = group;
-        else if (auto* fitter = dynamic_cast<ContentSizeFitter*>(c); fitter && !parts.fitter.id().generation)
+        else if (auto* fitter = ComponentCast<ContentSizeFitter>(c); fitter && !parts.fitter.id().generation)
             parts.fitter = fitter;
-        else if (auto* scroll = dynamic_cast<ScrollRect*>(c); scroll && !parts.scrollRect.id().generation)
+        else if (auto* scroll = ComponentCast<ScrollRect>(c); scroll && !parts.scrollRect.id().generation)
             parts.scrollRect = scroll;
     }
     return parts;
