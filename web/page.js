@@ -42,7 +42,8 @@
         const percent = all > 0 ? Math.floor((100 * sum) / all) : 0;
         fill.style.width = percent + '%';
         bar.setAttribute('aria-valuenow', String(percent));
-        statusLine.textContent = 'Loading the game… ' + percent + ' %';
+        // At 100 % the browser still compiles the wasm, which can take a while on a phone.
+        statusLine.textContent = percent < 100 ? 'Loading the game… ' + percent + ' %' : 'Starting the game…';
     }
 
     function fail(message) {

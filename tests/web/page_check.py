@@ -3,7 +3,7 @@
 
     page_check.py run URL [--out DIR]          the autopilot's run shows the track, the cat and the HUD
     page_check.py reload URL --coins N         fishbones earned in the page are there after a reload
-    page_check.py screenshots URL --out DIR    start.png and run.png of the page, for the docs
+    page_check.py screenshots URL --out DIR    loading.png, start.png, run.png and page.png, for the docs
 
 URL is the page (index.html) as served by scripts/web.sh serve. Each check is bounded in time and
 ends with a line that says what was not found.
@@ -114,6 +114,14 @@ def check_reload(args, user_data):
 
 def take_screenshots(args, user_data):
     os.makedirs(args.out, exist_ok=True)
+    with Browser(os.path.join(user_data, "slow"), width=args.width, height=args.height) as browser:
+        # A slow line, so that the loading bar is caught half way.
+        browser.throttle(800_000)
+        browser.open(args.url)
+        browser.wait_for("return parseFloat(document.getElementById('fill').style.width) >= 30;", args.timeout,
+                         "the loading bar moving")
+        with open(os.path.join(args.out, "loading.png"), "wb") as f:
+            f.write(browser.window_screenshot())
     with Browser(user_data, width=args.width, height=args.height) as browser:
         start(browser, args.url, "?bot&seed=3")
         wait_for_run(browser, None, args.timeout)

@@ -78,6 +78,11 @@ class Browser:
         self._session("POST", "/window/rect", {"width": rect["width"] + width - inner[0],
                                                "height": rect["height"] + height - inner[1]})
 
+    def throttle(self, bytes_per_second):
+        self._session("POST", "/chromium/network_conditions", {"network_conditions": {
+            "offline": False, "latency": 5, "download_throughput": bytes_per_second,
+            "upload_throughput": bytes_per_second}})
+
     def open(self, url):
         self._session("POST", "/url", {"url": url})
 
