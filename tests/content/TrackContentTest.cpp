@@ -10,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/IconAtlas.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/scenes/SceneManager.h"
 #include "support/EngineFixture.h"
 #include "track/Coin.h"
@@ -302,6 +303,19 @@ TEST_F(TrackContent, ObstaclesCarryTheirAnimatorsSoundsAndImpactClips)
         EXPECT_TRUE(clip->player.isPlaying());
         EXPECT_EQ(instance->GetComponent<AudioSource>()->clip, obstacle->impactedSound);
     }
+}
+
+TEST_F(TrackContent, ARunThatDrawsNothingBuildsNoSegmentModels)
+{
+    auto instanceMesh = [] {
+        GameObject* segment = GameObject::Instantiate(*AssetLoader::Get().GetTemplate("DaySuburbStraight"));
+        return segment->GetComponentInChildren<MeshRenderer>()->mesh;
+    };
+    RenderSystem::Get().meshesWanted = false;
+    Frames(60); // long enough for the warm-up to have built every model
+    EXPECT_EQ(instanceMesh(), nullptr);
+    RenderSystem::Get().meshesWanted = true;
+    EXPECT_NE(instanceMesh(), nullptr);
 }
 
 TEST_F(TrackContent, MirroredSegmentsDrawTheRightWayRoundAndInstancesShareMeshes)

@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
 #include "track/TrackSegment.h"
 
 #include "platform/core/StaticReset.h"
@@ -286,6 +287,11 @@ public:
     }
     void BeginFrame() override
     {
+        if (!RenderSystem::Get().meshesWanted)
+        {
+            Clear();
+            return;
+        }
         int built = 0;
         while (m_Next < m_Waiting.size() && built < k_PerFrame)
         {
@@ -316,8 +322,8 @@ void SegmentFactory::Register(const SegmentSheet& sheet, const TrackPalette& pal
     ModelWarmup::Get().Add(shared);
     AssetLoader::Get().Register(sheet.key, {"segments"}, [material, shared] {
         const SegmentSheet& sheet = shared->sheet;
-        // The loader's own copy is never drawn and may go without; instances are.
-        if (World::Get().currentScene != GameObject::k_TemplateScene)
+        // The loader's own copy is never drawn and may go without; instances are, where anything draws.
+        if (World::Get().currentScene != GameObject::k_TemplateScene && RenderSystem::Get().meshesWanted)
             shared->Build();
         GameObject* root = GameObject::Create(sheet.key);
         auto* segment = root->AddComponent<TrackSegment>();

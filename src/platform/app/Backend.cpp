@@ -3,6 +3,7 @@
 #include "platform/input/Input.h"
 
 #include "platform/core/Application.h"
+#include "platform/render/RenderSystem.h"
 
 #include <cstdlib>
 
@@ -21,6 +22,7 @@ std::string Backend::DefaultDataPath() const
 bool HeadlessBackend::Open(const Options& options)
 {
     Application::isHeadless = true;
+    RenderSystem::Get().meshesWanted = false;
     if (options.windowWidth > 0)
         Input::SetScreenSize(options.windowWidth, options.windowHeight);
     return true;

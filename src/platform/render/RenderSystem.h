@@ -27,6 +27,8 @@ public:
     static RenderSettings& settings() { return Get().m_Settings; }
 
     RenderBackend* backend = nullptr;
+    // False in a run that never draws (headless): content may then leave its models unbuilt.
+    bool meshesWanted = true;
     // Paints the UI of the frame; installed by the UI layer.
     std::function<void(UiDrawList&)> paintUi;
 
