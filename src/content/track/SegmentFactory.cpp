@@ -256,6 +256,8 @@ struct SegmentModels
         if (mesh)
             return;
         auto built = std::make_shared<Mesh>(SegmentFactory::BuildModel(sheet, palette));
+        // Kept all session, and built by growing: the spare room was a third of the models' memory.
+        MB::ShrinkToFit(*built);
         mesh = built;
         // A curve's path is not mirrored, so its model must not be either.
         if (sheet.turn == 0.0f)

@@ -478,9 +478,29 @@ void MeshBuilder::Append(Mesh& into, const Mesh& part, const glm::mat4& transfor
     ++into.revision;
 }
 
+namespace
+{
+// Room for exactly these vertices and indices, so that a finished mesh carries no spare.
+void Reserve(Mesh& mesh, size_t vertices, size_t indices)
+{
+    mesh.positions.reserve(vertices);
+    mesh.normals.reserve(vertices);
+    mesh.colors.reserve(vertices);
+    mesh.uvs.reserve(vertices);
+    mesh.indices.reserve(indices);
+}
+} // namespace
+
 Mesh MeshBuilder::Combine(std::initializer_list<Part> parts)
 {
     Mesh out;
+    size_t vertices = 0, indices = 0;
+    for (const Part& p : parts)
+    {
+        vertices += p.mesh.positions.size();
+        indices += p.mesh.indices.size();
+    }
+    Reserve(out, vertices, indices);
     for (const Part& p : parts)
         Append(out, p.mesh, p.transform);
     out.revision = 0;
@@ -490,9 +510,19 @@ Mesh MeshBuilder::Combine(std::initializer_list<Part> parts)
 Mesh MeshBuilder::Transformed(const Mesh& mesh, const glm::mat4& transform)
 {
     Mesh out;
+    Reserve(out, mesh.positions.size(), mesh.indices.size());
     Append(out, mesh, transform);
     out.revision = 0;
     return out;
+}
+
+void MeshBuilder::ShrinkToFit(Mesh& mesh)
+{
+    mesh.positions.shrink_to_fit();
+    mesh.normals.shrink_to_fit();
+    mesh.colors.shrink_to_fit();
+    mesh.uvs.shrink_to_fit();
+    mesh.indices.shrink_to_fit();
 }
 
 Mesh MeshBuilder::Recolored(const Mesh& mesh, Color color)

@@ -42,6 +42,8 @@ public:
     static Mesh Combine(std::initializer_list<Part> parts);
     static Mesh Transformed(const Mesh& mesh, const glm::mat4& transform);
     static Mesh Recolored(const Mesh& mesh, Color color);
+    // Gives back the spare room a mesh's lists kept from growing, for a mesh kept all session.
+    static void ShrinkToFit(Mesh& mesh);
     // Translation, rotation (Euler angles in degrees, applied z, x, then y) and scale in one matrix.
     static glm::mat4 Trs(glm::vec3 position, glm::vec3 eulerDegrees = glm::vec3(0.0f),
                          glm::vec3 scale = glm::vec3(1.0f));

@@ -125,6 +125,32 @@ TEST(MeshBuilder, CombineTransformsPartsAndMirroringKeepsFacesOutward)
         ASSERT_EQ(c, Color::Hex(0x0000FF));
 }
 
+TEST(MeshBuilder, BuiltMeshesCarryNoSpareRoom)
+{
+    auto expectTight = [](const Mesh& m, const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(m.positions.capacity(), m.positions.size());
+        EXPECT_EQ(m.normals.capacity(), m.normals.size());
+        EXPECT_EQ(m.colors.capacity(), m.colors.size());
+        EXPECT_EQ(m.uvs.capacity(), m.uvs.size());
+        EXPECT_EQ(m.indices.capacity(), m.indices.size());
+    };
+    Mesh box = MeshBuilder::Box({1, 1, 1}, Color::White());
+    Mesh cone = MeshBuilder::Cone(0.5f, 1.0f, 7, Color::White());
+    expectTight(MeshBuilder::Combine({{box, MeshBuilder::Trs({})}, {cone, MeshBuilder::Trs({0, 1, 0})}, {box, MeshBuilder::Trs({2, 0, 0})}}),
+                "combined");
+    expectTight(MeshBuilder::Transformed(cone, MeshBuilder::Trs({}, {}, {-1, 1, 1})), "mirrored");
+
+    Mesh grown;
+    for (int i = 0; i < 5; ++i)
+        MeshBuilder::Append(grown, box, MeshBuilder::Trs({float(i), 0, 0}));
+    Mesh before = grown;
+    MeshBuilder::ShrinkToFit(grown);
+    expectTight(grown, "shrunk");
+    EXPECT_EQ(grown.positions, before.positions);
+    EXPECT_EQ(grown.indices, before.indices);
+}
+
 TEST(MeshBuilder, DegenerateInputGivesEmptyMeshNotACrash)
 {
     EXPECT_EQ(MeshBuilder::Extrude({{0, 0}, {1, 1}}, 1.0f, Color::White()).TriangleCount(), 0u);
