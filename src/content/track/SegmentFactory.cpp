@@ -10,6 +10,7 @@
 #include "track/TrackSegment.h"
 
 #include "platform/core/StaticReset.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 
 #include <cmath>
@@ -294,6 +295,9 @@ public:
             Clear();
             return;
         }
+        // The first frame is shown as soon as it can be; the models follow.
+        if (Time::frameCount <= 1)
+            return;
         int built = 0;
         while (m_Next < m_Waiting.size() && built < k_PerFrame)
         {
