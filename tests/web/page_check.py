@@ -109,7 +109,41 @@ def check_reload(args, user_data):
         fresh = shown_coins(browser, args.url, args.timeout)
     if fresh != "0":
         raise CheckFailed(f"a fresh browser profile shows {fresh} fishbones, not 0")
-    print(f"page_check reload: {after_reload} fishbones earned, stored and read back after a reload")
+    check_failing_storage(args, os.path.join(user_data, "failing"))
+    print(f"page_check reload: {after_reload} fishbones earned, stored and read back after a reload; "
+          "a store that fails is shown and logged")
+
+
+# Every exchange with IndexedDB fails, as when the browser's storage is full or turned off.
+FAILING_STORAGE = """
+(() => {
+    let idbfs;
+    Object.defineProperty(window, 'IDBFS', {
+        configurable: true,
+        get() { return idbfs; },
+        set(value) {
+            value.reconcile = (from, to, done) => done(new Error('QuotaExceededError (from the check)'));
+            idbfs = value;
+        },
+    });
+})();
+"""
+
+
+def check_failing_storage(args, user_data):
+    with Browser(user_data) as browser:
+        browser.run_first(FAILING_STORAGE)
+        start(browser, args.url, "?headless&bot&seed=3&frames=60")
+        try:
+            state = browser.wait_for(ENDED, args.timeout, "the runs ending with the stores failed")
+        except TimeoutError as error:
+            raise CheckFailed(f"{error}; {page_state(browser)}") from None
+        shown = browser.run("return document.getElementById('storage').textContent;")
+    logged = [line for line in state["output"] if "Could not store the data folder /profile" in line]
+    if state["storage"] != "failed" or "QuotaExceededError" not in state["storageError"]:
+        raise CheckFailed(f"a failing store is reported as {state['storage']} {state['storageError']!r}")
+    if "could not be saved" not in shown or not logged or "QuotaExceededError" not in logged[-1]:
+        raise CheckFailed(f"a failing store is not shown and logged: the page says {shown!r}, the log {logged}")
 
 
 def take_screenshots(args, user_data):

@@ -78,6 +78,11 @@ class Browser:
         self._session("POST", "/window/rect", {"width": rect["width"] + width - inner[0],
                                                "height": rect["height"] + height - inner[1]})
 
+    def run_first(self, source):
+        """Runs the script in every page this browser opens from now on, before the page's own."""
+        self._session("POST", "/goog/cdp/execute", {"cmd": "Page.addScriptToEvaluateOnNewDocument",
+                                                    "params": {"source": source}})
+
     def throttle(self, bytes_per_second):
         self._session("POST", "/chromium/network_conditions", {"network_conditions": {
             "offline": False, "latency": 5, "download_throughput": bytes_per_second,
