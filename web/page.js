@@ -115,6 +115,22 @@
         }
     });
 
+    function ended(code) {
+        if (state.status === 'exited')
+            return;
+        state.exitCode = code;
+        state.status = 'exited';
+        loading.hidden = false;
+        // The game's last error says why it stopped.
+        const errors = state.output.filter((line) => /^(fishbone-run: |\[error\] )/.test(line));
+        const why = errors.length ? ' ' + errors[errors.length - 1] : '';
+        statusLine.textContent = code === 0 ? 'The game has closed.' : 'The game stopped (exit status ' + code + ').' + why;
+        loading.classList.add('ended');
+        const again = document.getElementById('again');
+        again.textContent = code === 0 ? 'Play again' : 'Try again';
+        again.hidden = false;
+    }
+
     window.Module = {
         arguments: state.args,
         canvas,
@@ -162,12 +178,13 @@
             loading.hidden = true;
             canvas.focus();
         },
-        onExit(code) {
-            state.exitCode = code;
-            state.status = 'exited';
-            loading.hidden = false;
-            statusLine.textContent = code === 0 ? 'The game has closed.' : 'The game stopped (exit status ' + code + ').';
-            document.getElementById('again').hidden = false;
+        onExit: ended,
+        // Main's own return passes here too: 0 once the game's frames are set going, another status when
+        // it could not start (a bad address: ?seed=abc), which onExit is not told of.
+        quit(code, toThrow) {
+            if (code !== 0)
+                ended(code);
+            throw toThrow;
         },
         onAbort(what) {
             fail('The game stopped on an error: ' + what);

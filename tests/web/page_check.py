@@ -69,9 +69,20 @@ def wait_for_run(browser, out, timeout):
 
 def check_run(args, user_data):
     with Browser(user_data, width=args.width, height=args.height) as browser:
+        # An address the game refuses ends it at once; the page must say why rather than stay black.
+        start(browser, args.url, "?seed=abc")
+        try:
+            state = browser.wait_for("const f = window.fishbone; return f.status === 'exited' && f;", args.timeout,
+                                     "the game refusing ?seed=abc")
+        except TimeoutError as error:
+            raise CheckFailed(f"{error}; {page_state(browser)}") from None
+        shown = browser.run("return document.getElementById('status').textContent;")
+        if state["exitCode"] != 2 or "--seed" not in shown:
+            raise CheckFailed(f"?seed=abc ends with status {state['exitCode']} and the page says {shown!r}")
         start(browser, args.url, "?bot&seed=3")
         wait_for_run(browser, args.out, args.timeout)
-    print("page_check run: the page plays a run, with the track, the cat and the HUD")
+    print("page_check run: the page plays a run, with the track, the cat and the HUD, and says why a bad "
+          "address stops the game")
 
 
 def shown_coins(browser, url, timeout):
