@@ -455,7 +455,7 @@ Routine TrackManager::SpawnNewSegment()
     if (segmentUse == m_PreviousSegment)
         segmentUse = (segmentUse + 1) % count;
     m_PreviousSegment = segmentUse;
-    std::pmr::string key = RecycledString(templates[static_cast<size_t>(segmentUse)]);
+    recycled::string key = RecycledString(templates[static_cast<size_t>(segmentUse)]);
 
     AssetHandle load = AssetLoader::Get().InstantiateAsync(key, _offScreenSpawnPos, IdentityRotation());
     co_await load;
@@ -514,7 +514,7 @@ void TrackManager::SpawnObstacle(TrackSegment& segment)
     StartCoroutine(SpawnCoinAndPowerup(segment));
 }
 
-Routine TrackManager::SpawnFromAssetReference(std::pmr::string reference, Ref<TrackSegment> segment, int posIndex)
+Routine TrackManager::SpawnFromAssetReference(recycled::string reference, Ref<TrackSegment> segment, int posIndex)
 {
     AssetHandle load = AssetLoader::Get().LoadAssetAsync(reference);
     co_await load;
@@ -606,7 +606,7 @@ Routine TrackManager::SpawnCoinAndPowerup(TrackSegment& segmentRef)
                     powerupChance = 0.0f;
                     bool loaded = false;
                     // Named, not a temporary: g++ 12 mishandles temporaries that span a co_await.
-                    std::pmr::string key = RecycledString(picked->gameObject().name);
+                    recycled::string key = RecycledString(picked->gameObject().name);
                     co_await PlacePickup(key, pos, rot, segment, "Unable to load consumable {0}.", loaded);
                     if (!loaded)
                         co_return;
@@ -618,7 +618,7 @@ Routine TrackManager::SpawnCoinAndPowerup(TrackSegment& segmentRef)
                 premiumChance = 0.0f;
                 GameObject* premiumTemplate = m_CurrentThemeData ? m_CurrentThemeData->premiumCollectible.Get() : nullptr;
                 bool loaded = false;
-                std::pmr::string key = RecycledString(premiumTemplate ? std::string_view(premiumTemplate->name) : "");
+                recycled::string key = RecycledString(premiumTemplate ? std::string_view(premiumTemplate->name) : "");
                 co_await PlacePickup(key, pos, rot, segment, "Unable to load collectable {0}.", loaded);
                 if (!loaded)
                     co_return;

@@ -106,7 +106,7 @@ public:
 
 private:
     platform::Routine WaitToStart();
-    platform::Routine SpawnFromAssetReference(std::pmr::string reference, platform::Ref<TrackSegment> segment, int posIndex);
+    platform::Routine SpawnFromAssetReference(platform::recycled::string reference, platform::Ref<TrackSegment> segment, int posIndex);
     void PlaceCloud();
     // Instantiates a pickup by key and hangs it under the segment; loaded reports success (the
     // failure is logged with the warning). loaded is the caller's local, which outlives the routine.

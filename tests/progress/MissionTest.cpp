@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
+#include "platform/core/Bits.h"
 #include <vector>
 
 using game::MissionBase;
@@ -76,7 +76,7 @@ TEST_F(Missions, TextsTruncateTheTargetExceptPickup)
     EXPECT_EQ(pickup->GetMissionDesc(), "Pickup 1500.5 fishbones");
     // A damaged file may hold a target no int can; the text must still be made.
     auto run = MissionBase::GetNewMissionFromType(MissionType::SINGLE_RUN);
-    run->max = std::bit_cast<float>(0x7FC00000u);
+    run->max = platform::BitCast<float>(0x7FC00000u);
     EXPECT_EQ(run->GetMissionDesc(), "Run 0m in a single run");
     run->max = 1e30f;
     EXPECT_EQ(run->GetMissionDesc(), "Run 2147483647m in a single run");
@@ -106,7 +106,7 @@ TEST_F(Missions, CompleteWhenProgressReachesTheTarget)
 TEST_F(Missions, RecordIsProgressMaxRewardAndRoundTripsBitExactly)
 {
     auto mission = MissionBase::GetNewMissionFromType(MissionType::OBSTACLE_JUMP);
-    mission->progress = std::bit_cast<float>(0xFFC0FFEEu);
+    mission->progress = platform::BitCast<float>(0xFFC0FFEEu);
     mission->max = -0.0f;
     mission->reward = -2;
     game::SaveWriter writer;
@@ -118,8 +118,8 @@ TEST_F(Missions, RecordIsProgressMaxRewardAndRoundTripsBitExactly)
     game::SaveReader reader(writer.bytes());
     read->Deserialize(reader);
     ASSERT_TRUE(reader.ok());
-    EXPECT_EQ(std::bit_cast<uint32_t>(read->progress), 0xFFC0FFEEu);
-    EXPECT_EQ(std::bit_cast<uint32_t>(read->max), 0x80000000u);
+    EXPECT_EQ(platform::BitCast<uint32_t>(read->progress), 0xFFC0FFEEu);
+    EXPECT_EQ(platform::BitCast<uint32_t>(read->max), 0x80000000u);
     EXPECT_EQ(read->reward, -2);
     EXPECT_EQ(reader.remaining(), 0u);
 }

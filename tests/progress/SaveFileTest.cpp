@@ -3,7 +3,7 @@
 #include "progress/PickupMission.h"
 #include "progress/PlayerData.h"
 
-#include <bit>
+#include "platform/core/Bits.h"
 #include <functional>
 #include <limits>
 #include <sys/stat.h>
@@ -237,7 +237,7 @@ TEST_F(SaveFile, FirstStartMakesAndWritesANewProfile)
     EXPECT_TRUE(data.highscores.empty());
     EXPECT_EQ(data.missions.size(), 2u);
     EXPECT_EQ(data.previousName, "Rusty Paws");
-    EXPECT_EQ(std::bit_cast<uint32_t>(data.masterVolume), k_LowestFloatBits);
+    EXPECT_EQ(platform::BitCast<uint32_t>(data.masterVolume), k_LowestFloatBits);
     EXPECT_EQ(data.saveFile, PathOf("save.bin"));
 
     std::vector<uint8_t> file = ReadFile("save.bin");
@@ -265,14 +265,14 @@ TEST_F(SaveFile, SaveWritesTheFormatByteForByteAndKeepsThePreviousFile)
     data.missions[0]->max = 75.0f;
     data.missions[0]->reward = 3;
     data.missions.push_back(MissionBase::GetNewMissionFromType(MissionType::MULTIPLIER));
-    data.missions[1]->progress = std::bit_cast<float>(0x00000001u); // the smallest subnormal
+    data.missions[1]->progress = platform::BitCast<float>(0x00000001u); // the smallest subnormal
     data.missions[1]->max = 10.0f;
     data.missions[1]->reward = 4;
     data.previousName = "";
     data.licenceAccepted = true;
-    data.masterVolume = std::bit_cast<float>(k_LowestFloatBits);
-    data.musicVolume = std::bit_cast<float>(0x7FC12345u);     // a NaN with a payload
-    data.masterSFXVolume = std::bit_cast<float>(0x80000001u); // the smallest negative subnormal
+    data.masterVolume = platform::BitCast<float>(k_LowestFloatBits);
+    data.musicVolume = platform::BitCast<float>(0x7FC12345u);     // a NaN with a payload
+    data.masterSFXVolume = platform::BitCast<float>(0x80000001u); // the smallest negative subnormal
     data.ftueLevel = 2;
     data.rank = -3;
     data.tutorialDone = true;
@@ -304,15 +304,15 @@ TEST_F(SaveFile, SaveWritesTheFormatByteForByteAndKeepsThePreviousFile)
     EXPECT_TRUE(Log::Contains(LogLevel::WARNING, "Save file holds -7 coins; taken as 0")) << LogText();
     EXPECT_EQ(loaded.characters[1], "Käse");
     EXPECT_EQ(loaded.highscores[0].name, std::string(130, 'x'));
-    EXPECT_EQ(std::bit_cast<uint32_t>(loaded.masterVolume), k_LowestFloatBits);
-    EXPECT_EQ(std::bit_cast<uint32_t>(loaded.musicVolume), 0x7FC12345u);
-    EXPECT_EQ(std::bit_cast<uint32_t>(loaded.masterSFXVolume), 0x80000001u);
+    EXPECT_EQ(platform::BitCast<uint32_t>(loaded.masterVolume), k_LowestFloatBits);
+    EXPECT_EQ(platform::BitCast<uint32_t>(loaded.musicVolume), 0x7FC12345u);
+    EXPECT_EQ(platform::BitCast<uint32_t>(loaded.masterSFXVolume), 0x80000001u);
     EXPECT_EQ(loaded.previousName, "");
     EXPECT_TRUE(loaded.licenceAccepted && loaded.tutorialDone);
     EXPECT_EQ(loaded.rank, 0);
     EXPECT_EQ(loaded.missions[0]->GetMissionType(), MissionType::SLIDING);
     EXPECT_EQ(loaded.missions[0]->progress, 1.25f);
-    EXPECT_EQ(std::bit_cast<uint32_t>(loaded.missions[1]->progress), 1u);
+    EXPECT_EQ(platform::BitCast<uint32_t>(loaded.missions[1]->progress), 1u);
     // Written again, the loaded profile gives the same bytes.
     ASSERT_TRUE(loaded.Save());
     EXPECT_EQ(ReadFile("save.bin"), expectedFile(0, 0));

@@ -168,12 +168,12 @@ void RegisterRaceContent()
     });
     const std::pair<const char*, RaceResult> results[] = {
         {"winmenu", RaceResult::WIN}, {"losemenu", RaceResult::LOSE}, {"timeoverr", RaceResult::TIME_OVER}};
-    for (auto [name, result] : results)
-        scenes.Register(name, [result] {
+    for (const auto& [name, result] : results)
+        scenes.Register(name, [shown = result] {
             BuildMusicPlayer();
             BuildStage(false, 30.0f);
             AddAds(true, false);
-            BuildRaceResultScreen(result);
+            BuildRaceResultScreen(shown);
         });
 }
 

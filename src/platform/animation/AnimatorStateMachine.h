@@ -80,7 +80,7 @@ private:
     {
         int state = -1;
         float normalizedTime = 0.0f;
-        std::pmr::vector<std::pmr::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours{&RecycledMemory()}; // per state
+        recycled::vector<recycled::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours; // per state
         bool hasPendingPlay = false;
         int pendingState = 0;
         float pendingTime = 0.0f;
@@ -96,8 +96,8 @@ private:
     void RunPendingPlays();
 
     std::shared_ptr<const AnimatorController> m_Controller;
-    std::pmr::vector<Value> m_Values{&RecycledMemory()}; // parallel to the controller's parameters
-    std::pmr::vector<LayerRuntime> m_Layers{&RecycledMemory()};
+    recycled::vector<Value> m_Values; // parallel to the controller's parameters
+    recycled::vector<LayerRuntime> m_Layers;
     Component* m_Owner = nullptr;
     bool m_Started = false;
     int m_SwitchDepth = 0;

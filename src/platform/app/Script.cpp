@@ -2,6 +2,7 @@
 
 #include "platform/core/DumpWriter.h"
 #include "platform/core/Log.h"
+#include "platform/core/Numbers.h"
 #include "platform/core/StaticReset.h"
 #include "platform/input/Input.h"
 
@@ -61,7 +62,7 @@ std::string CheckSlider(const std::string& argument)
     const char* end = argument.data() + argument.size();
     if (number)
     {
-        auto [ptr, ec] = std::from_chars(number, end, value);
+        auto [ptr, ec] = FromChars(number, end, value);
         if (space > 0 && ec == std::errc() && ptr == end && value >= 0.0f && value <= 1.0f)
             return {};
     }
@@ -134,7 +135,7 @@ bool Script::ParseStick(const std::string& argument, float& x, float& y)
     if (!(in >> first >> second) || (in >> extra))
         return false;
     auto number = [](const std::string& text, float& value) {
-        auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        auto [ptr, ec] = FromChars(text.data(), text.data() + text.size(), value);
         return ec == std::errc() && ptr == text.data() + text.size() && value >= -1.0f && value <= 1.0f;
     };
     return number(first, x) && number(second, y);

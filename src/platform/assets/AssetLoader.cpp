@@ -97,7 +97,7 @@ GameObject* AssetLoader::GetTemplate(std::string_view key) { return BuildTemplat
 
 std::shared_ptr<AssetRequest> AssetLoader::Enqueue(Pending pending, std::string_view key)
 {
-    pending.request = std::allocate_shared<AssetRequest>(std::pmr::polymorphic_allocator<AssetRequest>(&RecycledMemory()));
+    pending.request = std::allocate_shared<AssetRequest>(RecycledAllocator<AssetRequest>());
     pending.request->key = key;
     pending.dueFrame = Time::frameCount + std::max(1, completionDelayFrames);
     auto request = pending.request;

@@ -24,7 +24,7 @@ class AssetRequest : public AsyncOperation
 public:
     bool isDone() const override { return status != AsyncStatus::NONE; }
 
-    std::pmr::string key{&RecycledMemory()}; // the key, or the label for a load by label
+    recycled::string key; // the key, or the label for a load by label
     AsyncStatus status = AsyncStatus::NONE;
     Ref<GameObject> result; // the template (loads) or the new instance (instantiations)
     std::vector<Ref<GameObject>> results;

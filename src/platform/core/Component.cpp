@@ -7,7 +7,7 @@ namespace platform
 
 Transform& Component::transform() const { return m_GameObject->transform(); }
 
-const std::pmr::string& Component::name() const { return m_GameObject->name; }
+const recycled::string& Component::name() const { return m_GameObject->name; }
 
 bool Component::isActiveAndEnabled() const { return m_Running; }
 

@@ -21,7 +21,7 @@ public:
 
     GameObject& gameObject() const { return *m_GameObject; }
     Transform& transform() const;
-    const std::pmr::string& name() const;
+    const recycled::string& name() const;
 
     // Defined in GameObject.h: include it where this is called.
     template <typename T>

@@ -19,7 +19,7 @@ using TemplateFactory = std::function<GameObject*()>;
 class GameObject : public Object
 {
 public:
-    std::pmr::string name{&RecycledMemory()};
+    recycled::string name;
     int layer = 0;
 
     // Creates an active object in the current scene (or under parent). During a build scope its
@@ -95,7 +95,7 @@ public:
         return nullptr;
     }
 
-    const std::pmr::vector<std::unique_ptr<Component>>& components() const { return m_Components; }
+    const recycled::vector<std::unique_ptr<Component>>& components() const { return m_Components; }
 
     // "Parent/Child/This", from the root down.
     std::string path() const;
@@ -125,7 +125,7 @@ private:
     void Attach(std::unique_ptr<Component> component);
 
     Transform* m_Transform = nullptr;
-    std::pmr::vector<std::unique_ptr<Component>> m_Components{&RecycledMemory()};
+    recycled::vector<std::unique_ptr<Component>> m_Components;
     std::shared_ptr<const TemplateFactory> m_Factory;
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = false;

@@ -1,52 +1,115 @@
 #include "platform/core/Recycled.h"
 
+#include <array>
+#include <cstdint>
 #include <new>
 
 namespace platform
 {
 
+#if defined(FISHBONE_SANITIZED)
+void* RecycledAllocate(std::size_t size) { return ::operator new(size, std::align_val_t(k_RecycledAlignment)); }
+
+void RecycledFree(void* block, std::size_t size) noexcept
+{
+    ::operator delete(block, size, std::align_val_t(k_RecycledAlignment));
+}
+#else
 namespace
 {
-#if !defined(FISHBONE_SANITIZED)
-// Pools by block size, whose chunks come out of an arena taken from the heap in one piece on first
+// Pools by block size, whose blocks are cut from an arena taken from the heap in one piece on first
 // use, so even a pool that grows in the middle of a run does not go to the heap. Blocks above the
 // largest pool size go to the heap directly: the arena never takes memory back.
-class RecycledResource final : public std::pmr::memory_resource
+class RecycledPools
 {
+public:
     static constexpr std::size_t k_ArenaBytes = 8u << 20;
     static constexpr std::size_t k_LargestPooled = 64u << 10;
 
-    std::pmr::monotonic_buffer_resource m_Arena{k_ArenaBytes, std::pmr::new_delete_resource()};
-    std::pmr::unsynchronized_pool_resource m_Pools{
-        std::pmr::pool_options{.max_blocks_per_chunk = 256, .largest_required_pool_block = k_LargestPooled}, &m_Arena};
+    void* Allocate(std::size_t size)
+    {
+        if (size > k_LargestPooled)
+            return ::operator new(size, std::align_val_t(k_RecycledAlignment));
+        const std::size_t pool = PoolOf(size);
+        if (FreeBlock* block = m_Free[pool])
+        {
+            m_Free[pool] = block->next;
+            return block;
+        }
+        return Carve(PoolBytes(pool));
+    }
 
-    void* do_allocate(std::size_t bytes, std::size_t alignment) override
+    void Free(void* block, std::size_t size) noexcept
     {
-        if (bytes > k_LargestPooled)
-            return ::operator new(bytes, std::align_val_t(alignment));
-        return m_Pools.allocate(bytes, alignment);
+        if (!block)
+            return;
+        if (size > k_LargestPooled)
+        {
+            ::operator delete(block, size, std::align_val_t(k_RecycledAlignment));
+            return;
+        }
+        const std::size_t pool = PoolOf(size);
+        m_Free[pool] = new (block) FreeBlock{m_Free[pool]};
     }
-    void do_deallocate(void* block, std::size_t bytes, std::size_t alignment) override
+
+private:
+    struct FreeBlock
     {
-        if (bytes > k_LargestPooled)
-            ::operator delete(block, bytes, std::align_val_t(alignment));
-        else
-            m_Pools.deallocate(block, bytes, alignment);
+        FreeBlock* next;
+    };
+
+    // Steps of 16 bytes up to 1 KB, where most blocks are; doubling sizes above it.
+    static constexpr std::size_t k_FineLimit = 1024;
+    static constexpr std::size_t k_FinePools = k_FineLimit / k_RecycledAlignment;
+    static constexpr std::size_t k_CoarsePools = 6; // 2 KB ... 64 KB
+
+    static std::size_t PoolOf(std::size_t size)
+    {
+        if (size <= k_FineLimit)
+            return size == 0 ? 0 : (size - 1) / k_RecycledAlignment;
+        std::size_t pool = k_FinePools;
+        for (std::size_t bytes = 2 * k_FineLimit; bytes < size; bytes *= 2)
+            ++pool;
+        return pool;
     }
-    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+
+    static std::size_t PoolBytes(std::size_t pool)
+    {
+        if (pool < k_FinePools)
+            return (pool + 1) * k_RecycledAlignment;
+        return (2 * k_FineLimit) << (pool - k_FinePools);
+    }
+
+    void* Carve(std::size_t bytes)
+    {
+        if (m_ArenaLeft < bytes)
+        {
+            // What is left of a spent arena stays unused: it is smaller than the block asked for.
+            m_ArenaNext = static_cast<std::byte*>(::operator new(k_ArenaBytes, std::align_val_t(k_RecycledAlignment)));
+            m_ArenaLeft = k_ArenaBytes;
+        }
+        void* block = m_ArenaNext;
+        m_ArenaNext += bytes;
+        m_ArenaLeft -= bytes;
+        return block;
+    }
+
+    std::array<FreeBlock*, k_FinePools + k_CoarsePools> m_Free{};
+    std::byte* m_ArenaNext = nullptr;
+    std::size_t m_ArenaLeft = 0;
 };
-#endif
+
+RecycledPools& Pools()
+{
+    // Never destroyed: objects still alive at exit give their blocks back after static destruction.
+    static auto* s_Pools = new RecycledPools();
+    return *s_Pools;
+}
 } // namespace
 
-std::pmr::memory_resource& RecycledMemory()
-{
-#if defined(FISHBONE_SANITIZED)
-    return *std::pmr::new_delete_resource();
-#else
-    // Never destroyed: objects still alive at exit give their blocks back after static destruction.
-    static auto* s_Resource = new RecycledResource();
-    return *s_Resource;
+void* RecycledAllocate(std::size_t size) { return Pools().Allocate(size); }
+
+void RecycledFree(void* block, std::size_t size) noexcept { Pools().Free(block, size); }
 #endif
-}
 
 } // namespace platform

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstddef>
-#include <memory_resource>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform
 {
@@ -12,16 +12,38 @@ namespace platform
 // an arena reserved in one piece, so a run in full swing does not go to the heap (past the arena it
 // would, and the allocation counter would see it). Main thread only. Sanitizer builds use the heap
 // directly, so every block stays checked.
-std::pmr::memory_resource& RecycledMemory();
+void* RecycledAllocate(std::size_t size);
+void RecycledFree(void* block, std::size_t size) noexcept;
 
-inline void* RecycledAllocate(std::size_t size) { return RecycledMemory().allocate(size, alignof(std::max_align_t)); }
+// Every block is aligned for any scalar type; stricter alignments are not pooled.
+inline constexpr std::size_t k_RecycledAlignment = 16;
 
-inline void RecycledFree(void* block, std::size_t size) noexcept
+// One pool for the whole program, so the allocator is stateless: copies of a list stay in recycled
+// memory, and lists can be swapped and moved without checking where their blocks came from.
+template <typename T>
+struct RecycledAllocator
 {
-    RecycledMemory().deallocate(block, size, alignof(std::max_align_t));
-}
+    static_assert(alignof(T) <= k_RecycledAlignment, "recycled memory does not over-align");
+    using value_type = T;
 
-// A string in recycled memory: copies of a pmr string otherwise take the heap.
-inline std::pmr::string RecycledString(std::string_view text) { return std::pmr::string(text, &RecycledMemory()); }
+    RecycledAllocator() noexcept = default;
+    template <typename U>
+    RecycledAllocator(const RecycledAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t count) { return static_cast<T*>(RecycledAllocate(count * sizeof(T))); }
+    void deallocate(T* block, std::size_t count) noexcept { RecycledFree(block, count * sizeof(T)); }
+
+    template <typename U>
+    bool operator==(const RecycledAllocator<U>&) const noexcept { return true; }
+};
+
+namespace recycled
+{
+template <typename T>
+using vector = std::vector<T, RecycledAllocator<T>>;
+using string = std::basic_string<char, std::char_traits<char>, RecycledAllocator<char>>;
+} // namespace recycled
+
+inline recycled::string RecycledString(std::string_view text) { return recycled::string(text); }
 
 } // namespace platform

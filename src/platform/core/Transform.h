@@ -4,7 +4,6 @@
 
 #include <array>
 #include <string_view>
-#include <memory_resource>
 #include <vector>
 
 namespace platform
@@ -24,7 +23,7 @@ public:
 
     int childCount() const { return static_cast<int>(m_Children.size()); }
     Transform* GetChild(int index) const;
-    const std::pmr::vector<Transform*>& children() const { return m_Children; }
+    const recycled::vector<Transform*>& children() const { return m_Children; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -109,7 +108,7 @@ private:
     static inline uint32_t s_CacheEpoch = 0; // of the open cache scope, or 0
     mutable CachedFrame m_CachedFrame;
     Transform* m_Parent = nullptr;
-    std::pmr::vector<Transform*> m_Children{&RecycledMemory()};
+    recycled::vector<Transform*> m_Children;
 };
 
 } // namespace platform

@@ -16,7 +16,7 @@ namespace
 World* s_World = nullptr;
 StaticReset s_Reset([] { World::Reset(); });
 
-void CollectSubtree(GameObject& object, std::pmr::vector<GameObject*>& out)
+void CollectSubtree(GameObject& object, recycled::vector<GameObject*>& out)
 {
     out.push_back(&object);
     for (Transform* child : object.transform().children())
@@ -81,7 +81,7 @@ GameObject* World::CreateObject(std::string_view name)
 
 void World::MoveToScene(GameObject& root, int scene)
 {
-    std::pmr::vector<GameObject*> subtree{&RecycledMemory()};
+    recycled::vector<GameObject*> subtree;
     CollectSubtree(root, subtree);
     for (GameObject* object : subtree)
         object->m_Scene = scene;
@@ -199,7 +199,7 @@ void World::EndBuild()
     assert(m_BuildDepth > 0);
     if (--m_BuildDepth > 0)
         return;
-    std::pmr::vector<ObjectId> built{&RecycledMemory()};
+    recycled::vector<ObjectId> built;
     built.swap(m_Built);
     for (ObjectId id : built)
     {
@@ -332,9 +332,9 @@ void World::DestroyComponent(Component& component, bool removeFromObject)
 
 void World::DestroyObjectTree(GameObject& root)
 {
-    std::pmr::vector<GameObject*> subtree{&RecycledMemory()};
+    recycled::vector<GameObject*> subtree;
     CollectSubtree(root, subtree);
-    std::pmr::vector<ObjectId> ids{&RecycledMemory()};
+    recycled::vector<ObjectId> ids;
     for (GameObject* object : subtree)
     {
         object->m_DestroyRequested = true;

@@ -91,7 +91,7 @@ private:
     std::vector<ObjectId> m_StartSnapshot;
     std::vector<ObjectId> m_DestroyQueue;
     std::vector<ObjectId> m_DestroySnapshot;
-    std::pmr::vector<ObjectId> m_Built{&RecycledMemory()};
+    recycled::vector<ObjectId> m_Built;
     std::vector<EngineSystem*> m_Systems;
     int m_BuildDepth = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/physics/Intersection.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform

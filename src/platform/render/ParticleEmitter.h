@@ -57,14 +57,14 @@ public:
     void AppendTo(DrawList& list, const std::shared_ptr<const Material>& material, uint32_t layerBit = 1) const;
 
     size_t aliveCount() const { return m_Particles.size(); }
-    const std::pmr::vector<Particle>& particles() const { return m_Particles; }
+    const recycled::vector<Particle>& particles() const { return m_Particles; }
     ParticleSettings settings;
 
 private:
     float NextFloat();
     void Spawn();
 
-    std::pmr::vector<Particle> m_Particles{&RecycledMemory()}; // effects come and go with pickups
+    recycled::vector<Particle> m_Particles; // effects come and go with pickups
     glm::mat4 m_Transform = glm::mat4(1.0f);
     float m_SpawnDebt = 0.0f;
     uint32_t m_Rng = 1;

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/core/Recycled.h"
 
-#include <coroutine>
+#include "platform/core/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -27,7 +27,7 @@ class Routine
 {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     // Chosen by the runner when the routine (or its caller's chain) finishes.
     struct FinalAwaiter
@@ -41,13 +41,13 @@ public:
     struct promise_type
     {
         RoutineState* state = nullptr;
-        std::coroutine_handle<> parent;
+        co::coroutine_handle<> parent;
 
         static void* operator new(std::size_t size) { return RecycledAllocate(size); }
         static void operator delete(void* frame, std::size_t size) noexcept { RecycledFree(frame, size); }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept;

@@ -128,7 +128,7 @@ void RoutineRunner::Drive(RoutineState& state)
     // never stacks frames.
     while (state.next && !state.done && !state.killed && !state.error)
     {
-        std::coroutine_handle<> frame = std::exchange(state.next, {});
+        co::coroutine_handle<> frame = std::exchange(state.next, {});
         frame.resume();
     }
     state.running = false;

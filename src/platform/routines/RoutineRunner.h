@@ -20,8 +20,8 @@ struct RoutineState
     ObjectId owner;
     Behaviour* ownerBehaviour = nullptr;
     Routine::Handle root;
-    std::coroutine_handle<> next; // the frame the trampoline resumes next
-    std::coroutine_handle<> leaf; // the innermost frame, suspended on `wait`
+    co::coroutine_handle<> next; // the frame the trampoline resumes next
+    co::coroutine_handle<> leaf; // the innermost frame, suspended on `wait`
     WaitKind wait = WaitKind::NONE;
     int waitFrame = 0;
     float until = 0.0f;

@@ -6,7 +6,7 @@
 namespace platform
 {
 
-const std::pmr::vector<RectTransform*>& LayoutGroup::LayoutChildren(const RectTransform& self)
+const recycled::vector<RectTransform*>& LayoutGroup::LayoutChildren(const RectTransform& self)
 {
     m_Children.clear();
     for (Transform* child : self.transform().children())

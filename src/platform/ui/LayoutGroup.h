@@ -25,11 +25,11 @@ public:
 
 protected:
     // Active children with a rect transform, in sibling order. Valid until the next call.
-    const std::pmr::vector<RectTransform*>& LayoutChildren(const RectTransform& self);
+    const recycled::vector<RectTransform*>& LayoutChildren(const RectTransform& self);
     static Rect Inner(const Rect& rect, const Padding& padding);
 
 private:
-    std::pmr::vector<RectTransform*> m_Children{&RecycledMemory()}; // lists grow as icons and rows come
+    recycled::vector<RectTransform*> m_Children; // lists grow as icons and rows come
 };
 
 } // namespace platform

@@ -18,7 +18,7 @@ class Selectable;
 struct UiParts
 {
     size_t componentCount = static_cast<size_t>(-1); // of the object when found; -1 before the first look
-    std::pmr::vector<Ref<Graphic>> graphics{&RecycledMemory()}; // in component order, which is drawing order
+    recycled::vector<Ref<Graphic>> graphics; // in component order, which is drawing order
     Ref<Selectable> selectable;
     Ref<LayoutGroup> layoutGroup;
     Ref<ContentSizeFitter> fitter;

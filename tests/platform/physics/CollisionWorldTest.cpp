@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
+#include "platform/core/Bits.h"
 #include <cmath>
 #include <limits>
 #include <set>
@@ -432,13 +432,13 @@ TEST_F(CollisionWorldTest, BroadphaseAgreesWithTheExactTestAtTheTouchingPoint)
         const Obb a{{0, 0, 0}, c.halfA, diamond};
         auto at = [&](float x) { return Obb{{x, 0, 0}, c.halfB, turnB}; };
         // Bisect over the float bit patterns (ordered like the positive floats) for the last touching x.
-        uint32_t touchingBits = std::bit_cast<uint32_t>(0.0f), apartBits = std::bit_cast<uint32_t>(4.0f);
+        uint32_t touchingBits = platform::BitCast<uint32_t>(0.0f), apartBits = platform::BitCast<uint32_t>(4.0f);
         while (apartBits - touchingBits > 1)
         {
             uint32_t mid = touchingBits + (apartBits - touchingBits) / 2;
-            (Overlaps(a, at(std::bit_cast<float>(mid))) ? touchingBits : apartBits) = mid;
+            (Overlaps(a, at(platform::BitCast<float>(mid))) ? touchingBits : apartBits) = mid;
         }
-        const float x = std::bit_cast<float>(touchingBits);
+        const float x = platform::BitCast<float>(touchingBits);
         ASSERT_TRUE(Overlaps(a, at(x)));
         ASSERT_FALSE(Overlaps(a, at(Up(x))));
 
