@@ -26,6 +26,10 @@
 #include <fstream>
 #include <time.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 namespace platform
 {
 
@@ -97,6 +101,217 @@ bool WriteDump(const std::string& path)
     }
     return true;
 }
+
+// One run of the game from its start-up to its exit, a frame at a time, so that a browser can hand
+// the frames to its own loop.
+class Session
+{
+public:
+    using ContentSetup = Engine::ContentSetup;
+
+    // pacedByHost: the host calls Frame at its own pace (a browser's animation frames), so the
+    // backend does not wait for the frame-rate target.
+    Session(const Options& options, Backend& backend, const ContentSetup& registerContent, bool pacedByHost)
+        : m_Options(options), m_Backend(backend), m_RegisterContent(registerContent), m_PacedByHost(pacedByHost)
+    {
+    }
+
+    // False when the run ends before its first frame, with its exit status in `status`.
+    bool Start()
+    {
+        StaticReset::RunAll();
+        if (!m_Options.logFile.empty() && !Log::SetFile(m_Options.logFile))
+            Log::Warning("Can't open the log file " + m_Options.logFile);
+
+        // A script with errors would play something other than what its author meant: refuse it whole.
+        if (!m_Options.scriptFile.empty() && !Script::Load(m_Options.scriptFile, m_Script))
+        {
+            Log::SetFile("");
+            status = 3;
+            return false;
+        }
+
+        std::string dataDir = m_Options.dataDir.empty() ? m_Backend.DefaultDataPath() : m_Options.dataDir;
+        std::error_code ec;
+        std::filesystem::create_directories(dataDir, ec);
+        if (ec)
+            Log::Warning("Can't create the data folder " + dataDir + ": " + ec.message());
+        Application::SetPersistentDataPath(dataDir);
+
+        if (m_Options.seed)
+            Random::SetFixedSeed(*m_Options.seed, true);
+        Random::InitState(Random::ClockSeed());
+
+        auto startTime = std::chrono::steady_clock::now();
+        // Content first: the window side builds its atlases from what content registered.
+        if (m_RegisterContent)
+            m_RegisterContent(m_Options);
+        std::string scene = m_Options.scene.empty() ? Engine::k_StartScene : m_Options.scene;
+        if (!SceneManager::Get().HasScene(scene))
+        {
+            std::string known;
+            for (const std::string& name : SceneManager::Get().sceneNames())
+                known += (known.empty() ? "" : ", ") + name;
+            Log::Error("There is no scene " + DumpWriter::Quote(scene) + "; the scenes are " + known);
+            World::Reset();
+            Log::SetFile("");
+            status = 1;
+            return false;
+        }
+        if (!m_Backend.Open(m_Options))
+        {
+            status = 1;
+            return false;
+        }
+        // Input folds first in every frame, before asset completions and everything else.
+        InputSystem::InstallScriptActions();
+        EventSystem::InstallScriptActions();
+
+        SceneManager::Get().LoadSceneNow(scene);
+        m_StartupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startTime).count();
+        m_CpuBefore = MainThreadCpuMs();
+        return true;
+    }
+
+    // False once the run is over; Finish then ends it.
+    bool Frame()
+    {
+        if (Application::quitRequested() || m_Backend.quitRequested())
+            return false;
+        if (m_Options.frames && Time::frameCount >= *m_Options.frames)
+            return false;
+        if (m_Options.seconds && Time::unscaledTimeTotal >= *m_Options.seconds - 1e-6)
+            return false;
+        if (!Script::RunDue(m_Script, m_ScriptProgress, Time::frameCount + 1, Time::unscaledTimeTotal))
+        {
+            m_ScriptOk = false;
+            return false;
+        }
+        m_Backend.PumpEvents();
+        float dt = m_Backend.NextFrameTime();
+
+        uint64_t allocsBefore = AllocationCounter::Count();
+        auto begin = std::chrono::steady_clock::now();
+        RunFrame(dt);
+        m_Backend.Present();
+        auto end = std::chrono::steady_clock::now();
+        m_Figures.workMs.Add(std::chrono::duration<double, std::milli>(end - begin).count());
+        if (Time::unscaledTime > 1.0f)
+        {
+            m_Figures.allocsAfterFirstSecond += AllocationCounter::Count() - allocsBefore;
+            ++m_Figures.framesAfterFirstSecond;
+        }
+        if (!m_Options.uncapped && !m_PacedByHost)
+            m_Backend.Pace();
+        return true;
+    }
+
+    // The outputs asked for, and the exit status.
+    int Finish()
+    {
+        double mainCpuMs = MainThreadCpuMs() - m_CpuBefore;
+
+        bool outputsOk = true;
+        if (!m_Options.screenshotFile.empty() && !m_Backend.WriteScreenshot(m_Options.screenshotFile))
+        {
+            Log::Error("Can't write the screenshot " + m_Options.screenshotFile +
+                       (Application::isHeadless ? ": there is no window in headless mode" : ""));
+            outputsOk = false;
+        }
+        if (!m_Options.dumpFile.empty() && !WriteDump(m_Options.dumpFile))
+            outputsOk = false;
+        if (m_ScriptOk && m_ScriptProgress.next < m_Script.size())
+            Log::Warning("The run ended before " + std::to_string(m_Script.size() - m_ScriptProgress.next) +
+                         " script action(s) were due");
+
+        if (m_Options.stats)
+        {
+            double median = m_Figures.workMs.Percentile(0.5);
+            StatList stats{
+                {"frames", static_cast<double>(m_Figures.workMs.count())},
+                {"frame_ms_median", median},
+                {"frame_ms_p99", m_Figures.workMs.Percentile(0.99)},
+                // Frames a second the work alone would allow, not frames shown (frames_shown_per_s).
+                {"work_fps", median > 0.0 ? 1000.0 / median : 0.0},
+                {"heap_allocs_per_frame", m_Figures.framesAfterFirstSecond > 0
+                                              ? static_cast<double>(m_Figures.allocsAfterFirstSecond) /
+                                                    m_Figures.framesAfterFirstSecond
+                                              : 0.0},
+                {"main_cpu_ms_per_frame",
+                 m_Figures.workMs.count() ? mainCpuMs / static_cast<double>(m_Figures.workMs.count()) : 0.0},
+                {"startup_ms", m_StartupMs},
+                {"peak_rss_mb", Stats::PeakRssMb()},
+            };
+            Stats::Collect(stats);
+            Stats::Print(stats);
+        }
+
+        int errors = Log::Count(LogLevel::ERROR);
+        World::Reset();
+        m_Backend.Close();
+        Log::SetFile("");
+        if (!m_ScriptOk)
+            return 3;
+        (void)errors;
+        return outputsOk ? 0 : 1;
+    }
+
+    int status = 0;
+
+private:
+    const Options& m_Options;
+    Backend& m_Backend;
+    ContentSetup m_RegisterContent;
+    bool m_PacedByHost;
+    std::vector<ScriptAction> m_Script;
+    FrameFigures m_Figures;
+    ScriptProgress m_ScriptProgress;
+    bool m_ScriptOk = true;
+    double m_CpuBefore = 0.0;
+    double m_StartupMs = 0.0;
+};
+
+#if defined(__EMSCRIPTEN__)
+bool InBrowser() { return EM_ASM_INT({ return typeof window !== 'undefined' ? 1 : 0; }) != 0; }
+
+// What a run in a browser keeps between its animation frames: main has returned long before.
+struct BrowserRun
+{
+    BrowserRun(Options runOptions, std::unique_ptr<Backend> runBackend, const Engine::ContentSetup& registerContent)
+        : options(std::move(runOptions)), backend(std::move(runBackend)), session(options, *backend, registerContent, true)
+    {
+    }
+
+    Options options;
+    std::unique_ptr<Backend> backend;
+    Session session;
+};
+
+void BrowserFrame(void* arg)
+{
+    auto* run = static_cast<BrowserRun*>(arg);
+    if (run->session.Frame())
+        return;
+    const int status = run->session.Finish();
+    emscripten_cancel_main_loop();
+    delete run;
+    emscripten_force_exit(status);
+}
+
+// The browser draws and paces the frames: each one is a call from its animation loop.
+int RunInBrowser(Options options, std::unique_ptr<Backend> backend, const Engine::ContentSetup& registerContent)
+{
+    auto* run = new BrowserRun(std::move(options), std::move(backend), registerContent);
+    if (!run->session.Start())
+    {
+        const int status = run->session.status;
+        delete run;
+        return status;
+    }
+    emscripten_set_main_loop_arg(BrowserFrame, run, 0, false);
+    return 0;
+}
+#endif
 } // namespace
 
 int Engine::Main(int argc, char** argv, const ContentSetup& registerContent,
@@ -125,135 +340,22 @@ int Engine::Main(int argc, char** argv, const ContentSetup& registerContent,
         std::fprintf(stderr, "fishbone-run: this build has no window backend; use --headless\n");
         return 1;
     }
+#if defined(__EMSCRIPTEN__)
+    if (InBrowser())
+        return RunInBrowser(std::move(*options), std::move(backend), registerContent);
+#endif
     return Run(*options, *backend, registerContent);
 }
 
 int Engine::Run(const Options& options, Backend& backend, const ContentSetup& registerContent)
 {
-    StaticReset::RunAll();
-    if (!options.logFile.empty() && !Log::SetFile(options.logFile))
-        Log::Warning("Can't open the log file " + options.logFile);
-
-    // A script with errors would play something other than what its author meant: refuse it whole.
-    std::vector<ScriptAction> script;
-    if (!options.scriptFile.empty() && !Script::Load(options.scriptFile, script))
+    Session session(options, backend, registerContent, false);
+    if (!session.Start())
+        return session.status;
+    while (session.Frame())
     {
-        Log::SetFile("");
-        return 3;
     }
-
-    std::string dataDir = options.dataDir.empty() ? backend.DefaultDataPath() : options.dataDir;
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (ec)
-        Log::Warning("Can't create the data folder " + dataDir + ": " + ec.message());
-    Application::SetPersistentDataPath(dataDir);
-
-    if (options.seed)
-        Random::SetFixedSeed(*options.seed, true);
-    Random::InitState(Random::ClockSeed());
-
-    auto startTime = std::chrono::steady_clock::now();
-    // Content first: the window side builds its atlases from what content registered.
-    if (registerContent)
-        registerContent(options);
-    std::string scene = options.scene.empty() ? k_StartScene : options.scene;
-    if (!SceneManager::Get().HasScene(scene))
-    {
-        std::string known;
-        for (const std::string& name : SceneManager::Get().sceneNames())
-            known += (known.empty() ? "" : ", ") + name;
-        Log::Error("There is no scene " + DumpWriter::Quote(scene) + "; the scenes are " + known);
-        World::Reset();
-        Log::SetFile("");
-        return 1;
-    }
-    if (!backend.Open(options))
-        return 1;
-    // Input folds first in every frame, before asset completions and everything else.
-    InputSystem::InstallScriptActions();
-    EventSystem::InstallScriptActions();
-
-    SceneManager::Get().LoadSceneNow(scene);
-    double startupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startTime).count();
-
-    FrameFigures figures;
-    ScriptProgress scriptProgress;
-    bool scriptOk = true;
-    double cpuBefore = MainThreadCpuMs();
-    while (!Application::quitRequested() && !backend.quitRequested())
-    {
-        if (options.frames && Time::frameCount >= *options.frames)
-            break;
-        if (options.seconds && Time::unscaledTimeTotal >= *options.seconds - 1e-6)
-            break;
-        if (!Script::RunDue(script, scriptProgress, Time::frameCount + 1, Time::unscaledTimeTotal))
-        {
-            scriptOk = false;
-            break;
-        }
-        backend.PumpEvents();
-        float dt = backend.NextFrameTime();
-
-        uint64_t allocsBefore = AllocationCounter::Count();
-        auto begin = std::chrono::steady_clock::now();
-        RunFrame(dt);
-        backend.Present();
-        auto end = std::chrono::steady_clock::now();
-        figures.workMs.Add(std::chrono::duration<double, std::milli>(end - begin).count());
-        if (Time::unscaledTime > 1.0f)
-        {
-            figures.allocsAfterFirstSecond += AllocationCounter::Count() - allocsBefore;
-            ++figures.framesAfterFirstSecond;
-        }
-        if (!options.uncapped)
-            backend.Pace();
-    }
-    double mainCpuMs = MainThreadCpuMs() - cpuBefore;
-
-    bool outputsOk = true;
-    if (!options.screenshotFile.empty() && !backend.WriteScreenshot(options.screenshotFile))
-    {
-        Log::Error("Can't write the screenshot " + options.screenshotFile +
-                   (Application::isHeadless ? ": there is no window in headless mode" : ""));
-        outputsOk = false;
-    }
-    if (!options.dumpFile.empty() && !WriteDump(options.dumpFile))
-        outputsOk = false;
-    if (scriptOk && scriptProgress.next < script.size())
-        Log::Warning("The run ended before " + std::to_string(script.size() - scriptProgress.next) +
-                     " script action(s) were due");
-
-    if (options.stats)
-    {
-        double median = figures.workMs.Percentile(0.5);
-        StatList stats{
-            {"frames", static_cast<double>(figures.workMs.count())},
-            {"frame_ms_median", median},
-            {"frame_ms_p99", figures.workMs.Percentile(0.99)},
-            // Frames a second the work alone would allow, not frames shown (frames_shown_per_s).
-            {"work_fps", median > 0.0 ? 1000.0 / median : 0.0},
-            {"heap_allocs_per_frame", figures.framesAfterFirstSecond > 0
-                                          ? static_cast<double>(figures.allocsAfterFirstSecond) /
-                                                figures.framesAfterFirstSecond
-                                          : 0.0},
-            {"main_cpu_ms_per_frame",
-             figures.workMs.count() ? mainCpuMs / static_cast<double>(figures.workMs.count()) : 0.0},
-            {"startup_ms", startupMs},
-            {"peak_rss_mb", Stats::PeakRssMb()},
-        };
-        Stats::Collect(stats);
-        Stats::Print(stats);
-    }
-
-    int errors = Log::Count(LogLevel::ERROR);
-    World::Reset();
-    backend.Close();
-    Log::SetFile("");
-    if (!scriptOk)
-        return 3;
-    (void)errors;
-    return outputsOk ? 0 : 1;
+    return session.Finish();
 }
 
 } // namespace platform
