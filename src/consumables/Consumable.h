@@ -20,7 +20,9 @@ public:
     float duration = 0.0f;
     std::string icon; // sprite name
     platform::AudioClipPtr activatedSound;
-    std::string ActivatedParticleReference; // loader key of the effect shown on the character
+    // The loader key of the effect shown on the character; set on every pickup a run spawns, and
+    // longer than a 32-bit library's short strings, so it is kept off the heap.
+    platform::recycled::string ActivatedParticleReference;
     bool canBeSpawned = true;
 
     bool active() const { return m_Active; }
