@@ -557,7 +557,8 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
         (item.material->transparent ? transparent : opaque).push_back(Visible{&item, mesh, distance});
     }
 
-    auto appendMerged = [&](const DrawItem& item, const GpuMesh& m) {
+    // Named captures: the web toolchain's compiler cannot capture structured bindings.
+    auto appendMerged = [&merged = merged, &mergedIndices = mergedIndices](const DrawItem& item, const GpuMesh& m) {
         uint32_t base = static_cast<uint32_t>(merged.size());
         glm::mat3 normalMatrix(item.model);
         for (const SceneVertex& v : m.vertices)
