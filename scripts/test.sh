@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: the default preset, then AddressSanitizer + UBSan, the APK
-# packaging check, then each fuzz target for a short bounded time.
+# packaging check, the web build (the game in node against the native one, and the unit tests in
+# node), then each fuzz target for a short bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +19,29 @@ done
 
 echo "== apk"
 scripts/apk-check.sh
+
+echo "== web"
+JOBS=$jobs scripts/web.sh build
+# The same seed plays the same run in node as natively: the same figures and, to the byte, the same dump.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+for seed in 7 3; do
+    for build in native node; do
+        if [ $build = native ]; then game=(build/default/fishbone-run); else
+            game=(node --no-experimental-fetch build/web/fishbone-run-node.js); fi
+        "${game[@]}" --headless --bot --seed $seed --frames 3600 --stats --data-dir "$scratch/$build-$seed" \
+            --dump "$scratch/$build-$seed.json" | grep -E '^stat run_(distance|score) ' >"$scratch/$build-$seed.stats"
+    done
+    if ! cmp -s "$scratch/native-$seed.stats" "$scratch/node-$seed.stats" ||
+        ! cmp -s "$scratch/native-$seed.json" "$scratch/node-$seed.json" || [ ! -s "$scratch/node-$seed.stats" ]; then
+        echo "The game in node plays seed $seed unlike the native game:" >&2
+        diff "$scratch/native-$seed.stats" "$scratch/node-$seed.stats" >&2 || true
+        exit 1
+    fi
+    echo "seed $seed: node and native agree ($(tr '\n' ' ' <"$scratch/node-$seed.stats"); the dumps are identical)"
+done
+# The unit tests in node; those that start the game binary or need threads are not built for it.
+(cd "$scratch" && node --no-experimental-fetch "$OLDPWD/build/web/game/fishbone_tests.js")
 
 if [ -d fuzz ] && ls fuzz/*.cpp >/dev/null 2>&1; then
     echo "== fuzz"

@@ -478,7 +478,9 @@ TEST_F(SaveFile, ADamagedVersionOrAFileNoProfileCouldBeLoadsTheBackupAndKeepsIt)
              std::filesystem::resize_file(path, PlayerData::k_MaxSaveSize + 1);
          },
          "larger than 1048576 bytes"},
+#if !defined(__EMSCRIPTEN__) // node's file layer makes a plain empty file for mkfifo
         {"Pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, "not a regular file"},
+#endif
     };
     for (const Case& c : cases)
     {
