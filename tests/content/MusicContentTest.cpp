@@ -156,38 +156,70 @@ TEST_F(MusicContent, AThemeThatStartsPlayingIsBakedAheadOfTheOthers)
     while (!ClipBaker::IsBaked(played))
     {
         ASSERT_TRUE(second->GetSamples().empty()) << "the rest of the one played first, first";
-        ClipBaker::Step(4000);
+        ClipBaker::Step(512); // a slice a step: nothing left over for the next clip
     }
     while (!ClipBaker::IsBaked(second))
-        ClipBaker::Step(4000);
+        ClipBaker::Step(512);
     EXPECT_EQ(first->GetReadyFrames(), firstReady) << "the clip nobody plays waits";
 }
 
 // Heard before a single slice is baked, a theme is made as far as the mix reads, so it sounds from
-// its first sample exactly as the finished loop does: no late start, no gap.
+// its first sample: the first time through as the song starts, from silence; from the second time on
+// exactly the finished loop, the rings over the seam at its start.
 TEST_F(MusicContent, AThemeTheMixReachesBeforeItIsBakedPlaysInTimeAndWhole)
 {
     const std::vector<float> whole = GameOverTheme().RenderStereo();
+    const size_t length = whole.size() / 2;
+    const size_t wrap = static_cast<size_t>(SequencerStream(GameOverTheme()).GetWrapFrames());
+    ASSERT_GT(wrap, 0u) << "the theme rings over its seam";
     AudioClipPtr theme = ClipBaker::Bake("theme", GameOverTheme());
     AudioEngine::SetCapture(true);
     GameObject* object = GameObject::Create("Player");
     auto* source = object->AddComponent<AudioSource>();
     source->clip = theme;
+    source->loop = true;
     source->Play();
-    AudioEngine::Advance(3.0f);
-    const std::vector<float>& heard = AudioEngine::Captured();
-    ASSERT_GE(heard.size(), static_cast<size_t>(3 * AudioClip::k_SampleRate) * 2);
+    AudioEngine::Advance(0.5f);
     EXPECT_FALSE(ClipBaker::IsBaked(theme)) << "made only as far as it was heard";
-    float largest = 0.0f;
-    size_t compared = 0;
-    for (size_t i = 0; i < heard.size(); ++i)
-        if (std::fabs(whole[i]) < 0.75f) // below the mix's soft knee, the mix passes samples through
-        {
-            largest = std::max(largest, std::fabs(heard[i] - whole[i]));
-            ++compared;
-        }
-    EXPECT_GT(compared, heard.size() / 2);
-    EXPECT_LT(largest, 4.0f / AudioClip::k_FullScale);
+    EXPECT_GT(Synth::Peak(AudioEngine::Captured()), 0.05f) << "heard at once";
+    AudioEngine::Advance(theme->GetLength() + 3.0f);
+    const std::vector<float>& heard = AudioEngine::Captured();
+    ASSERT_GE(heard.size(), (length + 3 * AudioClip::k_SampleRate) * 2);
+    auto largestDifference = [&](size_t from, size_t to, size_t shift)
+    {
+        float largest = 0.0f;
+        for (size_t i = from * 2; i < to * 2; ++i)
+            if (std::fabs(whole[i - shift * 2]) < 0.75f) // below the mix's soft knee, samples pass through
+                largest = std::max(largest, std::fabs(heard[i] - whole[i - shift * 2]));
+        return largest;
+    };
+    EXPECT_LT(largestDifference(wrap, length, 0), 4.0f / AudioClip::k_FullScale) << "the first time through";
+    EXPECT_LT(largestDifference(length, length + 3 * AudioClip::k_SampleRate, length), 4.0f / AudioClip::k_FullScale)
+        << "round again, with the seam's rings";
+    EXPECT_GT(largestDifference(0, wrap, 0), 1e-3f) << "no rings from an end not yet played";
+    AudioEngine::SetCapture(false);
+}
+
+// Sound added to the part of the loop a voice is yet to play would start mid-way, with a click.
+TEST_F(MusicContent, TheRingsOverTheSeamWaitTillTheLoopsStartHasBeenPlayed)
+{
+    AudioClipPtr theme = ClipBaker::Bake("theme", GameOverTheme());
+    const int wrap = SequencerStream(GameOverTheme()).GetWrapFrames();
+    AudioEngine::SetCapture(true);
+    GameObject* object = GameObject::Create("Player");
+    auto* source = object->AddComponent<AudioSource>();
+    source->clip = theme;
+    source->loop = true;
+    source->Play();
+    AudioEngine::Advance(0.1f);
+    ASSERT_LT(0.1f * AudioClip::k_SampleRate, wrap);
+    for (int i = 0; i < 10000 && !ClipBaker::IsBaked(theme); ++i)
+        ClipBaker::Step(512);
+    EXPECT_FALSE(ClipBaker::IsBaked(theme));
+    EXPECT_EQ(theme->GetReadyFrames(), theme->GetFrameCount() - 1) << "all but the seam";
+    AudioEngine::Advance(static_cast<float>(wrap) / AudioClip::k_SampleRate);
+    ClipBaker::Step(512 * 200);
+    EXPECT_TRUE(ClipBaker::IsBaked(theme)) << "once the voice is past the loop's start";
     AudioEngine::SetCapture(false);
 }
 

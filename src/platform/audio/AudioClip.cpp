@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 
 namespace platform
 {
@@ -13,8 +15,8 @@ AudioClip::AudioClip(std::string name, std::span<const float> samples, int chann
     assert(channels == 1 || channels == 2);
     // A half frame at the end would make the player read past the samples.
     m_FrameCount = static_cast<int>(samples.size()) / m_Channels;
-    m_Samples.resize(static_cast<size_t>(m_FrameCount) * m_Channels);
-    for (size_t i = 0; i < m_Samples.size(); ++i)
+    Allocate();
+    for (size_t i = 0; i < m_SampleCount; ++i)
         m_Samples[i] = FromFloat(samples[i]);
     m_ReadyFrames = m_FrameCount;
 }
@@ -46,20 +48,36 @@ void AudioClip::Prepare(int endFrame) const
         self.m_Maker = nullptr;
 }
 
+void AudioClip::Free::operator()(int16_t* samples) const
+{
+    std::free(samples);
+}
+
+void AudioClip::Allocate()
+{
+    m_SampleCount = static_cast<size_t>(m_FrameCount) * m_Channels;
+    if (m_SampleCount == 0)
+        return;
+    m_Samples.reset(static_cast<int16_t*>(std::calloc(m_SampleCount, sizeof(int16_t))));
+    if (!m_Samples)
+        throw std::bad_alloc();
+}
+
 std::vector<float> AudioClip::ReadSamples() const
 {
     Prepare(m_FrameCount);
     std::vector<float> samples(static_cast<size_t>(m_FrameCount) * m_Channels, 0.0f);
-    for (size_t i = 0; i < m_Samples.size() && i < samples.size(); ++i)
-        samples[i] = ToFloat(m_Samples[i]);
+    const std::span<const int16_t> stored = GetSamples();
+    for (size_t i = 0; i < stored.size(); ++i)
+        samples[i] = ToFloat(stored[i]);
     return samples;
 }
 
 std::span<int16_t> AudioClip::EditSamples()
 {
-    if (m_Samples.empty())
-        m_Samples.assign(static_cast<size_t>(m_FrameCount) * m_Channels, 0);
-    return m_Samples;
+    if (!m_Samples)
+        Allocate();
+    return {m_Samples.get(), m_Samples ? m_SampleCount : 0};
 }
 
 void AudioClip::AddFrames(int frame, std::span<const float> frames)

@@ -34,7 +34,7 @@ public:
     int GetFrameCount() const { return m_FrameCount; }
     float GetLength() const { return static_cast<float>(GetFrameCount()) / k_SampleRate; }
     // What is stored so far: empty for a clip whose samples have not come yet.
-    std::span<const int16_t> GetSamples() const { return m_Samples; }
+    std::span<const int16_t> GetSamples() const { return {m_Samples.get(), m_Samples ? m_SampleCount : 0}; }
     // Frames from the start that are final.
     int GetReadyFrames() const { return m_ReadyFrames; }
     // Has the maker make the samples up to endFrame now, if they are not ready. Main thread, like the mix.
@@ -55,7 +55,15 @@ public:
 
 private:
     std::string m_Name;
-    std::vector<int16_t> m_Samples;
+    struct Free
+    {
+        void operator()(int16_t* samples) const;
+    };
+    // From calloc: a long clip's pages are the system's zeros until written, so making room costs
+    // no frame the time of clearing megabytes, and a clip half baked holds half its memory.
+    std::unique_ptr<int16_t[], Free> m_Samples;
+    size_t m_SampleCount = 0;
+    void Allocate();
     int m_Channels = 1;
     int m_FrameCount = 0;
     int m_ReadyFrames = 0;

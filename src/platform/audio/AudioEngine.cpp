@@ -261,6 +261,14 @@ bool AudioEngine::IsHeard(const AudioClipPtr& clip)
     });
 }
 
+bool AudioEngine::IsPlayingBefore(const AudioClip& clip, int64_t frame)
+{
+    return std::any_of(s_Voices.begin(), s_Voices.end(), [&](const Voice& voice) {
+        return (voice.state == Voice::State::PLAYING || voice.state == Voice::State::WAITING) &&
+               voice.playing.get() == &clip && voice.position < frame;
+    });
+}
+
 float AudioEngine::GetTime(AudioVoiceHandle handle)
 {
     Voice* voice = Find(handle);

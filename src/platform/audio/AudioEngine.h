@@ -60,6 +60,8 @@ public:
     static bool IsPlaying(AudioVoiceHandle voice);
     // Some voice plays (or waits to play) clip at a volume above 0.
     static bool IsHeard(const AudioClipPtr& clip);
+    // Some voice plays (or waits to play) clip and has not yet mixed its frame `frame`.
+    static bool IsPlayingBefore(const AudioClip& clip, int64_t frame);
     // Seconds into the clip; 0 while waiting out a delay.
     static float GetTime(AudioVoiceHandle voice);
     static void SetTime(AudioVoiceHandle voice, float seconds);

@@ -4,7 +4,7 @@
 #include "platform/core/StaticReset.h"
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <deque>
 
 namespace platform
@@ -29,11 +29,19 @@ constexpr int k_SliceFrames = 512;
 // for the steps, which take it first now it is heard, rather than stalling a frame for seconds of music.
 constexpr int k_DemandFrames = AudioClip::k_SampleRate;
 
-using Clock = std::chrono::steady_clock;
-
-double MsSince(Clock::time_point start)
+// The thread's own CPU clock: a slice the scheduler interrupts has not cost the frame its work.
+double CpuMs()
 {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The rings over the seam go onto the loop's start: not while a voice is yet to play that start,
+// where sound appearing mid-way would click; the voice reaching the loop's end asks for them itself.
+bool CanGoOn(const Job& job)
+{
+    return !job.stream->IsAtSeam() || !AudioEngine::IsPlayingBefore(*job.clip, job.stream->GetWrapFrames());
 }
 
 // Makes about frames frames of job; true when it is complete.
@@ -70,6 +78,12 @@ AudioClipPtr ClipBaker::Bake(std::string name, StepSequencer sequencer)
 
 void ClipBaker::Step(int frames)
 {
+    StepSome(frames);
+}
+
+int ClipBaker::StepSome(int frames)
+{
+    int done = 0;
     while (frames > 0 && !s_Jobs.empty())
     {
         // A clip being heard comes first: a layer played at volume 0 can wait.
@@ -81,23 +95,27 @@ void ClipBaker::Step(int frames)
             s_Jobs.erase(heard);
             s_Jobs.push_front(std::move(job));
         }
+        auto next = std::find_if(s_Jobs.begin(), s_Jobs.end(), CanGoOn);
+        if (next == s_Jobs.end())
+            break;
         const int slice = std::min(frames, k_SliceFrames);
-        if (Advance(s_Jobs.front(), slice))
-            s_Jobs.pop_front();
+        if (Advance(*next, slice))
+            s_Jobs.erase(next);
         frames -= slice;
+        done += slice;
     }
+    return done;
 }
 
 void ClipBaker::StepFor(double milliseconds)
 {
-    const Clock::time_point start = Clock::now();
-    const Clock::time_point end =
-        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(milliseconds));
     if (s_Jobs.empty())
         return;
-    while (!s_Jobs.empty() && Clock::now() < end)
-        Step(k_SliceFrames);
-    s_SpentMs += MsSince(start);
+    const double start = CpuMs();
+    double now = start;
+    while (now - start < milliseconds && StepSome(k_SliceFrames) > 0)
+        now = CpuMs();
+    s_SpentMs += now - start;
 }
 
 void ClipBaker::Prioritize(const AudioClipPtr& clip)
@@ -121,14 +139,14 @@ void ClipBaker::BakeUpTo(const AudioClip& clip, int endFrame)
     endFrame = std::min(endFrame, clip.GetFrameCount());
     if (endFrame - clip.GetReadyFrames() > k_DemandFrames)
         return;
-    const Clock::time_point start = Clock::now();
+    const double start = CpuMs();
     while (clip.GetReadyFrames() < endFrame)
         if (Advance(*it, k_SliceFrames))
         {
             s_Jobs.erase(it);
             break;
         }
-    s_SpentMs += MsSince(start);
+    s_SpentMs += CpuMs() - start;
 }
 
 void ClipBaker::Finish(const AudioClipPtr& clip)

@@ -21,13 +21,13 @@ public:
     // What a frame spends on baking, before it mixes.
     static constexpr double k_FrameBudgetMs = 0.25;
 
-    // A stereo clip of the sequencer's loop that the steps fill. The notes that ring past its end
-    // are made first, so they are already at its start the first time it plays.
+    // A stereo clip of the sequencer's loop that the steps fill, front to back. What rings past its
+    // end goes onto its start last, once no voice has that start still to play.
     static AudioClipPtr Bake(std::string name, StepSequencer sequencer);
     // Makes about frames frames of synthesis for the waiting clips: one being heard first, then the
     // played ones in the order they started, then the others in the order they came.
     static void Step(int frames);
-    // Steps in small pieces until about milliseconds have been spent.
+    // Steps in small pieces until about milliseconds of the thread's CPU time have been spent.
     static void StepFor(double milliseconds);
     // A clip that starts playing goes ahead of the clips nobody plays yet (behind those played
     // before it). Nothing for a clip that is not waiting.
@@ -45,6 +45,10 @@ public:
     static int GetPendingCount();
 
     static void Reset();
+
+private:
+    // Step's work; the frames it made, 0 when every waiting clip must wait.
+    static int StepSome(int frames);
 };
 
 } // namespace platform

@@ -213,13 +213,9 @@ SequencerStream::SequencerStream(StepSequencer sequencer)
 {
     if (m_Length <= 0)
         return;
-    for (const StepSequencer::Placed& placed : m_Sequencer.PlaceNotes())
-    {
-        if (placed.startFrame + m_Sequencer.NoteFrames(placed) > m_Length)
-            m_SeamNotes.push_back(Start(placed));
-        else
-            m_Notes.push_back(placed);
-    }
+    m_Notes = m_Sequencer.PlaceNotes();
+    for (const StepSequencer::Placed& placed : m_Notes)
+        m_WrapFrames = std::max(m_WrapFrames, placed.startFrame + m_Sequencer.NoteFrames(placed) - m_Length);
 }
 
 SequencerStream::Sounding SequencerStream::Start(const StepSequencer::Placed& placed) const
@@ -235,7 +231,7 @@ SequencerStream::Sounding SequencerStream::Start(const StepSequencer::Placed& pl
     return sounding;
 }
 
-int SequencerStream::Sounding::RenderInto(const StepSequencer&, std::span<float> out)
+int SequencerStream::Sounding::RenderInto(std::span<float> out)
 {
     int count = 0;
     if (whole.empty())

@@ -95,8 +95,9 @@ namespace platform
 {
 
 // Renders a sequencer's loop front to back in pieces of any size, long notes in pieces too, so the
-// work spreads thinly over frames. The notes that ring past the loop's end go first, wrapped onto
-// its start, so the start is already whole the first time it is heard.
+// work spreads thinly over frames. The notes still ringing at the loop's end go on over its start
+// last of all, so the first time through the loop begins as the song does, from silence; every time
+// after, its start holds them and the seam is seamless.
 class SequencerStream
 {
 public:
@@ -104,11 +105,16 @@ public:
 
     const StepSequencer& GetSequencer() const { return m_Sequencer; }
     int GetFrameCount() const { return m_Length; }
-    // Frames of the loop from its start that are final.
-    int GetReadyFrames() const { return m_SeamNotes.empty() ? m_Position : 0; }
-    bool IsDone() const { return m_SeamNotes.empty() && m_Position >= m_Length; }
-    // Adds about frames frames of synthesis into loop (interleaved stereo, GetFrameCount() frames,
-    // through add(frame, samples)): the seam's notes first, then the loop from its ready end.
+    // Frames of the loop from its start that are final for a first time through; all of them only
+    // once the rings over the seam are in (the last frame waits for them, so a player reaching it
+    // asks for them before going round).
+    int GetReadyFrames() const { return IsDone() ? m_Length : std::min(m_Position, m_Length - 1); }
+    bool IsDone() const { return m_Position >= m_Length && m_Sounding.empty(); }
+    // Only the rings over the seam are left: they go onto the start of the loop, frames [0, GetWrapFrames()).
+    bool IsAtSeam() const { return m_Position >= m_Length && !m_Sounding.empty(); }
+    int GetWrapFrames() const { return m_WrapFrames; }
+    // Adds about frames frames of synthesis into the loop (interleaved stereo of GetFrameCount()
+    // frames, through add(frame, samples), frame inside the loop), front to back.
     template <typename Add> void Render(int frames, Add&& add);
 
 private:
@@ -120,17 +126,17 @@ private:
         int done = 0;
 
         int Frames() const { return whole.empty() ? tone.GetFrameCount() : static_cast<int>(whole.size()); }
-        int RenderInto(const StepSequencer& sequencer, std::span<float> out);
+        int RenderInto(std::span<float> out);
     };
     Sounding Start(const StepSequencer::Placed& placed) const;
 
     StepSequencer m_Sequencer;
-    std::vector<StepSequencer::Placed> m_Notes; // those that end inside the loop
-    std::vector<Sounding> m_SeamNotes;
+    std::vector<StepSequencer::Placed> m_Notes;
     std::vector<Sounding> m_Sounding;
     size_t m_NextNote = 0;
     int m_Length = 0;
-    int m_Position = 0;
+    int m_WrapFrames = 0;
+    int m_Position = 0; // past the length while the rings over the seam are made
     std::vector<float> m_Mono;
     std::vector<float> m_Stereo;
 };
@@ -138,28 +144,9 @@ private:
 template <typename Add> void SequencerStream::Render(int frames, Add&& add)
 {
     constexpr int k_Piece = 256;
-    while (frames > 0 && !m_SeamNotes.empty())
+    while (frames > 0 && !IsDone())
     {
-        Sounding& note = m_SeamNotes.back();
-        const int piece = std::min(k_Piece, note.Frames() - note.done);
-        m_Mono.assign(static_cast<size_t>(piece), 0.0f);
-        const int at = note.placed.startFrame + note.done;
-        note.RenderInto(m_Sequencer, m_Mono);
-        const auto [left, right] = m_Sequencer.PanGains(note.placed.track);
-        m_Stereo.resize(static_cast<size_t>(piece) * 2);
-        for (int i = 0; i < piece; ++i)
-        {
-            m_Stereo[static_cast<size_t>(i) * 2] = m_Mono[static_cast<size_t>(i)] * left;
-            m_Stereo[static_cast<size_t>(i) * 2 + 1] = m_Mono[static_cast<size_t>(i)] * right;
-        }
-        add(at % m_Length, std::span<const float>(m_Stereo));
-        frames -= piece;
-        if (note.done >= note.Frames())
-            m_SeamNotes.pop_back();
-    }
-    while (frames > 0 && m_Position < m_Length)
-    {
-        const int piece = std::min(k_Piece, m_Length - m_Position);
+        const int piece = m_Position < m_Length ? std::min(k_Piece, m_Length - m_Position) : k_Piece;
         const int end = m_Position + piece;
         for (; m_NextNote < m_Notes.size() && m_Notes[m_NextNote].startFrame < end; ++m_NextNote)
             m_Sounding.push_back(Start(m_Notes[m_NextNote]));
@@ -171,7 +158,7 @@ template <typename Add> void SequencerStream::Render(int frames, Add&& add)
             const int offset = std::max(note.placed.startFrame + note.done - m_Position, 0);
             const int count = std::min(piece - offset, note.Frames() - note.done);
             m_Mono.assign(static_cast<size_t>(count), 0.0f);
-            note.RenderInto(m_Sequencer, m_Mono);
+            note.RenderInto(m_Mono);
             const auto [left, right] = m_Sequencer.PanGains(note.placed.track);
             for (int i = 0; i < count; ++i)
             {
@@ -187,7 +174,7 @@ template <typename Add> void SequencerStream::Render(int frames, Add&& add)
             else
                 ++n;
         }
-        add(m_Position, std::span<const float>(m_Stereo));
+        add(m_Position % m_Length, std::span<const float>(m_Stereo));
         m_Position = end;
         frames -= std::max(work, piece);
     }
