@@ -18,6 +18,17 @@ namespace
 
 class MusicContent : public EngineFixture
 {
+protected:
+    // A looping source of clip, started at volume.
+    static AudioSource* PlayLooped(const AudioClipPtr& clip, float volume = 1.0f)
+    {
+        auto* source = GameObject::Create("Player")->AddComponent<AudioSource>();
+        source->clip = clip;
+        source->loop = true;
+        source->SetVolume(volume);
+        source->Play();
+        return source;
+    }
 };
 
 double Rms(std::span<const float> samples)
@@ -174,11 +185,7 @@ TEST_F(MusicContent, AThemeTheMixReachesBeforeItIsBakedPlaysInTimeAndWhole)
     ASSERT_GT(wrap, 0u) << "the theme rings over its seam";
     AudioClipPtr theme = ClipBaker::Bake("theme", GameOverTheme());
     AudioEngine::SetCapture(true);
-    GameObject* object = GameObject::Create("Player");
-    auto* source = object->AddComponent<AudioSource>();
-    source->clip = theme;
-    source->loop = true;
-    source->Play();
+    PlayLooped(theme);
     AudioEngine::Advance(0.5f);
     EXPECT_FALSE(ClipBaker::IsBaked(theme)) << "made only as far as it was heard";
     EXPECT_GT(Synth::Peak(AudioEngine::Captured()), 0.05f) << "heard at once";
@@ -206,11 +213,7 @@ TEST_F(MusicContent, TheRingsOverTheSeamWaitTillTheLoopsStartHasBeenPlayed)
     AudioClipPtr theme = ClipBaker::Bake("theme", GameOverTheme());
     const int wrap = SequencerStream(GameOverTheme()).GetWrapFrames();
     AudioEngine::SetCapture(true);
-    GameObject* object = GameObject::Create("Player");
-    auto* source = object->AddComponent<AudioSource>();
-    source->clip = theme;
-    source->loop = true;
-    source->Play();
+    PlayLooped(theme);
     AudioEngine::Advance(0.1f);
     ASSERT_LT(0.1f * AudioClip::k_SampleRate, wrap);
     for (int i = 0; i < 10000 && !ClipBaker::IsBaked(theme); ++i)
@@ -245,12 +248,7 @@ TEST_F(MusicContent, ALayerJoiningFarAheadOfItsBakingWaitsThenFadesIn)
 {
     AudioClipPtr layer = ClipBaker::Bake("layer", GameOverTheme());
     AudioEngine::SetCapture(true);
-    GameObject* object = GameObject::Create("Layer");
-    auto* source = object->AddComponent<AudioSource>();
-    source->clip = layer;
-    source->loop = true;
-    source->SetVolume(0.0f);
-    source->Play();
+    AudioSource* source = PlayLooped(layer, 0.0f);
     AudioEngine::Advance(5.0f);
     EXPECT_TRUE(layer->GetSamples().empty()) << "a layer nobody hears is not made";
 

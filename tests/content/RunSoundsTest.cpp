@@ -1,5 +1,6 @@
 #include "content/RunSounds.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/audio/ClipBaker.h"
 #include "platform/audio/Synth.h"
 #include "support/EngineFixture.h"
 
@@ -43,4 +44,22 @@ TEST_F(RunSoundsTest, AnEffectIsMadeOnlyWhenTheMixFirstNeedsIt)
     EXPECT_EQ(coin->GetReadyFrames(), coin->GetFrameCount());
     EXPECT_GT(Synth::Peak(AudioEngine::Captured()), 0.05f) << "heard from its first mix";
     AudioEngine::SetCapture(false);
+}
+
+// Windowed, effects are made in the frames' steps before they are played, in thin slices, to the
+// very samples of a render at once.
+TEST_F(RunSoundsTest, AnEffectMadeInStepsIsTheRenderAtOnce)
+{
+    ToneSheet sheet;
+    for (int i = 0; i < 6; ++i)
+        sheet.Add(Tone{Waveform::TRIANGLE, 400.0f + 100.0f * static_cast<float>(i), 0.0f, 0.5f, 0.3f,
+                       {0.002f, 0.3f, 0.0f, 0.04f}, 0.5f, 0.0f, 0.0f, 1},
+                  0.2f * static_cast<float>(i));
+    const std::vector<float> atOnce = Synth::MakeClip("at once", sheet.Render())->ReadSamples();
+    const AudioClipPtr stepped = Synth::MakeClip("stepped", sheet);
+    int steps = 0;
+    for (; !ClipBaker::IsBaked(stepped); ++steps)
+        ClipBaker::Step(512);
+    EXPECT_GT(steps, 20);
+    EXPECT_EQ(stepped->ReadSamples(), atOnce);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <ctime>
 #include <deque>
+#include <limits>
 
 namespace platform
 {
@@ -15,7 +16,8 @@ namespace
 struct Job
 {
     std::shared_ptr<AudioClip> clip;
-    std::unique_ptr<SequencerStream> stream;
+    std::unique_ptr<SequencerStream> stream; // music
+    std::shared_ptr<ToneSheetStream> sheet;  // or an effect, shared with its clip's maker
     bool playing = false; // asked for by a play: ahead of the clips nobody plays yet
 };
 
@@ -41,13 +43,29 @@ double CpuMs()
 // where sound appearing mid-way would click; the voice reaching the loop's end asks for them itself.
 bool CanGoOn(const Job& job)
 {
-    return !job.stream->IsAtSeam() || !AudioEngine::IsPlayingBefore(*job.clip, job.stream->GetWrapFrames());
+    return !job.stream || !job.stream->IsAtSeam() || !AudioEngine::IsPlayingBefore(*job.clip, job.stream->GetWrapFrames());
+}
+
+bool AdvanceSheet(AudioClip& clip, ToneSheetStream& sheet, int frames)
+{
+    if (clip.GetReadyFrames() >= clip.GetFrameCount())
+        return true;
+    sheet.Render(frames);
+    if (!sheet.IsDone())
+        return false;
+    std::vector<float> mono = sheet.TakeSamples();
+    Synth::LimitPeak(mono);
+    clip.AddFrames(0, mono);
+    clip.FinishMaking();
+    return true;
 }
 
 // Makes about frames frames of job; true when it is complete.
 bool Advance(Job& job, int frames)
 {
     AudioClip& clip = *job.clip;
+    if (job.sheet)
+        return AdvanceSheet(clip, *job.sheet, frames);
     job.stream->Render(frames, [&](int frame, std::span<const float> samples) { clip.AddFrames(frame, samples); });
     if (job.stream->IsDone())
     {
@@ -70,7 +88,26 @@ AudioClipPtr ClipBaker::Bake(std::string name, StepSequencer sequencer)
     auto clip = std::make_shared<AudioClip>(std::move(name), frames, 2,
                                             [](AudioClip& self, int endFrame) { BakeUpTo(self, endFrame); });
     if (frames > 0)
-        s_Jobs.push_back({clip, std::make_unique<SequencerStream>(std::move(sequencer)), false});
+        s_Jobs.push_back({clip, std::make_unique<SequencerStream>(std::move(sequencer)), nullptr, false});
+    else
+        clip->FinishMaking();
+    return clip;
+}
+
+AudioClipPtr ClipBaker::Bake(std::string name, ToneSheet sheet)
+{
+    const int frames = sheet.GetFrameCount();
+    auto stream = std::make_shared<ToneSheetStream>(std::move(sheet));
+    // The maker holds the sheet too, so an effect kept past a reset of the waiting list is still made.
+    auto clip = std::make_shared<AudioClip>(std::move(name), frames, 1,
+                                            [stream](AudioClip& self, int endFrame)
+                                            {
+                                                BakeUpTo(self, endFrame);
+                                                while (!AdvanceSheet(self, *stream, std::numeric_limits<int>::max()))
+                                                    ;
+                                            });
+    if (frames > 0)
+        s_Jobs.push_back({clip, nullptr, stream, false});
     else
         clip->FinishMaking();
     return clip;
@@ -137,7 +174,7 @@ void ClipBaker::BakeUpTo(const AudioClip& clip, int endFrame)
     if (it == s_Jobs.end())
         return;
     endFrame = std::min(endFrame, clip.GetFrameCount());
-    if (endFrame - clip.GetReadyFrames() > k_DemandFrames)
+    if (it->stream && endFrame - clip.GetReadyFrames() > k_DemandFrames)
         return;
     const double start = CpuMs();
     while (clip.GetReadyFrames() < endFrame)

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/StepSequencer.h"
+#include "platform/audio/Synth.h"
 
 #include <memory>
 #include <string>
@@ -24,6 +25,9 @@ public:
     // A stereo clip of the sequencer's loop that the steps fill, front to back. What rings past its
     // end goes onto its start last, once no voice has that start still to play.
     static AudioClipPtr Bake(std::string name, StepSequencer sequencer);
+    // A mono effect, peak-limited as Synth::MakeClip's, made in the steps after the music heard
+    // or played; one the mix plays first is made whole on the spot (effects are short).
+    static AudioClipPtr Bake(std::string name, ToneSheet sheet);
     // Makes about frames frames of synthesis for the waiting clips: one being heard first, then the
     // played ones in the order they started, then the others in the order they came.
     static void Step(int frames);

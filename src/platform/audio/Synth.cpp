@@ -1,8 +1,10 @@
 #include "platform/audio/Synth.h"
 
+#include "platform/audio/ClipBaker.h"
 #include "platform/audio/OnePoleFilter.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 namespace platform
@@ -187,16 +189,40 @@ void ToneSheet::SetFrameCount(int frames)
 
 std::vector<float> ToneSheet::Render() const
 {
-    size_t room = static_cast<size_t>(m_Frames);
-    for (const Placed& placed : m_Tones)
+    ToneSheetStream stream(*this);
+    while (!stream.IsDone())
+        stream.Render(std::numeric_limits<int>::max());
+    return stream.TakeSamples();
+}
+
+ToneSheetStream::ToneSheetStream(ToneSheet sheet) : m_Sheet(std::move(sheet))
+{
+    // Room for every tone whole; a length set shorter cuts them only at the end.
+    size_t room = static_cast<size_t>(m_Sheet.m_Frames);
+    for (const ToneSheet::Placed& placed : m_Sheet.m_Tones)
         room = std::max(room, static_cast<size_t>(placed.start + Synth::ToneFrames(placed.tone)));
-    std::vector<float> samples(room, 0.0f);
-    for (const Placed& placed : m_Tones)
-        Synth::AddTone(std::span<float>(samples).subspan(static_cast<size_t>(placed.start),
-                                                         static_cast<size_t>(Synth::ToneFrames(placed.tone))),
-                       placed.tone);
-    samples.resize(static_cast<size_t>(m_Frames));
-    return samples;
+    m_Samples.assign(room, 0.0f);
+    if (!IsDone())
+        m_Tone = ToneRenderer(m_Sheet.m_Tones[0].tone);
+}
+
+void ToneSheetStream::Render(int frames)
+{
+    while (frames > 0 && !IsDone())
+    {
+        const size_t at = static_cast<size_t>(m_Sheet.m_Tones[m_Next].start + m_Tone.GetPosition());
+        const int done = m_Tone.Render(std::span<float>(m_Samples).subspan(
+            at, static_cast<size_t>(std::min(frames, m_Tone.GetFrameCount() - m_Tone.GetPosition()))));
+        frames -= std::max(done, 1);
+        if (m_Tone.IsDone() && ++m_Next < m_Sheet.m_Tones.size())
+            m_Tone = ToneRenderer(m_Sheet.m_Tones[m_Next].tone);
+    }
+}
+
+std::vector<float> ToneSheetStream::TakeSamples()
+{
+    m_Samples.resize(static_cast<size_t>(m_Sheet.m_Frames));
+    return std::move(m_Samples);
 }
 
 AudioClipPtr Synth::MakeClip(std::string name, std::vector<float> mono)
@@ -207,15 +233,7 @@ AudioClipPtr Synth::MakeClip(std::string name, std::vector<float> mono)
 
 AudioClipPtr Synth::MakeClip(std::string name, ToneSheet sheet)
 {
-    const int frames = sheet.GetFrameCount();
-    return std::make_shared<AudioClip>(std::move(name), frames, 1,
-                                       [sheet = std::move(sheet)](AudioClip& clip, int)
-                                       {
-                                           std::vector<float> mono = sheet.Render();
-                                           LimitPeak(mono);
-                                           clip.AddFrames(0, mono);
-                                           clip.FinishMaking();
-                                       });
+    return ClipBaker::Bake(std::move(name), std::move(sheet));
 }
 
 void Synth::MixTone(std::vector<float>& samples, const Tone& tone, float atSeconds)

@@ -48,7 +48,7 @@ struct Tone
 class ToneRenderer
 {
 public:
-    explicit ToneRenderer(const Tone& tone);
+    explicit ToneRenderer(const Tone& tone = {});
     // Frames from the tone's first sample to the end of its release.
     int GetFrameCount() const { return m_Frames; }
     int GetPosition() const { return m_Position; }
@@ -113,6 +113,7 @@ public:
     std::vector<float> Render() const;
 
 private:
+    friend class ToneSheetStream;
     struct Placed
     {
         Tone tone;
@@ -120,6 +121,24 @@ private:
     };
     std::vector<Placed> m_Tones;
     int m_Frames = 0;
+};
+
+// Renders a sheet in pieces of any size, long tones in pieces too.
+class ToneSheetStream
+{
+public:
+    explicit ToneSheetStream(ToneSheet sheet);
+    bool IsDone() const { return m_Next >= m_Sheet.m_Tones.size(); }
+    // Renders about frames more frames of tones.
+    void Render(int frames);
+    // Once done: the sound, cut or padded to the sheet's length.
+    std::vector<float> TakeSamples();
+
+private:
+    ToneSheet m_Sheet;
+    std::vector<float> m_Samples;
+    size_t m_Next = 0;
+    ToneRenderer m_Tone;
 };
 
 // Helpers that content uses to synthesize the game's music and sounds at start-up.
