@@ -26,7 +26,9 @@ DrawForm SceneCulling::Choose(const DrawItem& item, const Bounds& meshBounds) co
     // farther fogged ground; above the eye it may stand against the sky.
     if (item.material->fog && depth > m_FogEnd && world.max.y < m_Camera.position.y)
         return DrawForm::HIDDEN;
-    return item.far.any() && depth > item.far.depth ? DrawForm::FAR : DrawForm::NEAR;
+    if (item.far.distant && depth > item.far.distantDepth)
+        return DrawForm::DISTANT;
+    return (item.far.mesh || item.far.faces) && depth > item.far.depth ? DrawForm::FAR : DrawForm::NEAR;
 }
 
 } // namespace platform

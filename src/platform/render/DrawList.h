@@ -17,14 +17,17 @@ using FaceFilter = bool (*)(glm::vec3 normal, float area);
 
 // What is drawn of an item once all of it lies farther ahead of a camera than depth: mesh, or
 // without one the triangles of the item's own mesh that faces keeps (worked out by the backend on
-// first use, so it costs nothing until something is seen far off). Either must fit inside the
-// item's mesh's bounds.
+// first use, so it costs nothing until something is seen far off). Farther still, past
+// distantDepth, distant is drawn when there is one. Each must fit inside the item's mesh's bounds,
+// and a mesh drawn in sections needs them in the same sections.
 struct FarForm
 {
     std::shared_ptr<const Mesh> mesh;
     FaceFilter faces = nullptr;
     float depth = 0.0f;
-    bool any() const { return mesh || faces; }
+    std::shared_ptr<const Mesh> distant;
+    float distantDepth = 0.0f;
+    bool any() const { return mesh || faces || distant; }
 };
 
 // One mesh to draw; layerBit is 1 << the object's layer and is matched against camera masks.

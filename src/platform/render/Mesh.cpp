@@ -40,7 +40,14 @@ bool Mesh::IsValid() const
     for (uint32_t i : indices)
         if (i >= n)
             return false;
-    return true;
+    uint32_t last = 0;
+    for (uint32_t end : sectionEnds)
+    {
+        if (end < last || end % 3 != 0)
+            return false;
+        last = end;
+    }
+    return sectionEnds.empty() || last == indices.size();
 }
 
 } // namespace platform

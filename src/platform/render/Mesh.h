@@ -33,13 +33,18 @@ struct Mesh
     std::vector<Color> colors;
     std::vector<glm::vec2> uvs;
     std::vector<uint32_t> indices; // three per triangle
+    // A large mesh seen from inside it (a stretch of track) is culled section by section: each
+    // entry ends a section of indices, in increasing order, the last at indices.size(). Empty: one
+    // section.
+    std::vector<uint32_t> sectionEnds;
     // Bump after editing a mesh that has been drawn so the GL copy is refreshed.
     uint32_t revision = 0;
 
     size_t VertexCount() const { return positions.size(); }
     size_t TriangleCount() const { return indices.size() / 3; }
     Bounds ComputeBounds() const;
-    // Every attribute array matches positions and every index is in range.
+    // Every attribute array matches positions, every index is in range and the sections end on
+    // triangles, in order, the last at the end.
     bool IsValid() const;
 };
 

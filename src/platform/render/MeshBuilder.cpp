@@ -239,6 +239,7 @@ Mesh MeshBuilder::Weld(const Mesh& mesh, bool keepUvs)
     out.indices.reserve(mesh.indices.size());
     for (uint32_t index : mesh.indices)
         out.indices.push_back(remap[index]);
+    out.sectionEnds = mesh.sectionEnds;
     return out;
 }
 
@@ -246,8 +247,12 @@ Mesh MeshBuilder::KeepTriangles(const Mesh& mesh, const std::function<bool(glm::
 {
     Mesh out;
     std::vector<uint32_t> remap(mesh.VertexCount(), UINT32_MAX);
+    size_t section = 0;
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
     {
+        // Sections keep their places, emptied or not, so the two forms cull alike.
+        for (; section < mesh.sectionEnds.size() && mesh.sectionEnds[section] <= t; ++section)
+            out.sectionEnds.push_back(static_cast<uint32_t>(out.indices.size()));
         const uint32_t* tri = &mesh.indices[t];
         glm::vec3 a = mesh.positions[tri[0]], b = mesh.positions[tri[1]], c = mesh.positions[tri[2]];
         if (!keep(mesh.normals[tri[0]], 0.5f * glm::length(glm::cross(b - a, c - a))))
@@ -266,6 +271,8 @@ Mesh MeshBuilder::KeepTriangles(const Mesh& mesh, const std::function<bool(glm::
             out.indices.push_back(remap[i]);
         }
     }
+    for (; section < mesh.sectionEnds.size(); ++section)
+        out.sectionEnds.push_back(static_cast<uint32_t>(out.indices.size()));
     return out;
 }
 
@@ -507,11 +514,14 @@ Mesh MeshBuilder::Combine(std::initializer_list<Part> parts)
     return out;
 }
 
+void MeshBuilder::EndSection(Mesh& mesh) { mesh.sectionEnds.push_back(static_cast<uint32_t>(mesh.indices.size())); }
+
 Mesh MeshBuilder::Transformed(const Mesh& mesh, const glm::mat4& transform)
 {
     Mesh out;
     Reserve(out, mesh.positions.size(), mesh.indices.size());
     Append(out, mesh, transform);
+    out.sectionEnds = mesh.sectionEnds;
     out.revision = 0;
     return out;
 }

@@ -40,6 +40,9 @@ public:
     // Appends part transformed; mirrored transforms keep faces pointing outwards.
     static void Append(Mesh& into, const Mesh& part, const glm::mat4& transform = glm::mat4(1.0f));
     static Mesh Combine(std::initializer_list<Part> parts);
+    // Ends the mesh's current section (see Mesh::sectionEnds) after its last triangle; a section
+    // may be empty.
+    static void EndSection(Mesh& mesh);
     static Mesh Transformed(const Mesh& mesh, const glm::mat4& transform);
     static Mesh Recolored(const Mesh& mesh, Color color);
     // Gives back the spare room a mesh's lists kept from growing, for a mesh kept all session.

@@ -234,3 +234,38 @@ TEST(MeshBuilder, KeepTrianglesDropsTheRestAndTheirUnusedVertices)
         EXPECT_FLOAT_EQ(p.z, -1.0f);
     EXPECT_EQ(MeshBuilder::KeepTriangles(box, [](glm::vec3, float) { return false; }).VertexCount(), 0u);
 }
+
+TEST(MeshBuilder, SectionsSurviveWeldingFilteringAndMirroring)
+{
+    // Two boxes, one section each; the first box sits behind (z < 0), the second ahead.
+    Mesh two;
+    MeshBuilder::Append(two, MeshBuilder::Box({1, 1, 1}, Color::White()), MeshBuilder::Trs({0, 0, -5}));
+    MeshBuilder::EndSection(two);
+    MeshBuilder::Append(two, MeshBuilder::Box({1, 1, 1}, Color::White()), MeshBuilder::Trs({0, 0, 5}));
+    MeshBuilder::EndSection(two);
+    ASSERT_TRUE(two.IsValid());
+    EXPECT_EQ(two.sectionEnds, (std::vector<uint32_t>{36, 72}));
+
+    EXPECT_EQ(MeshBuilder::Weld(two).sectionEnds, two.sectionEnds);
+    Mesh mirrored = MeshBuilder::Transformed(two, MeshBuilder::Trs({}, {}, {-1, 1, 1}));
+    EXPECT_EQ(mirrored.sectionEnds, two.sectionEnds);
+    EXPECT_TRUE(mirrored.IsValid());
+
+    // Filtering keeps every section in its place, an emptied one included, so two forms of one
+    // model still cull alike section by section.
+    Mesh ahead = MeshBuilder::KeepTriangles(two, [&](glm::vec3, float) { return true; });
+    EXPECT_EQ(ahead.sectionEnds, two.sectionEnds);
+    Mesh tops = MeshBuilder::KeepTriangles(two, [](glm::vec3 n, float) { return n.y > 0.5f; });
+    EXPECT_EQ(tops.sectionEnds, (std::vector<uint32_t>{6, 12}));
+    Mesh none = MeshBuilder::KeepTriangles(two, [](glm::vec3, float) { return false; });
+    EXPECT_EQ(none.sectionEnds, (std::vector<uint32_t>{0, 0}));
+    EXPECT_TRUE(none.IsValid());
+
+    // Sections must end on triangles, in order, the last at the end.
+    for (std::vector<uint32_t> bad : {std::vector<uint32_t>{36}, {37, 72}, {72, 36, 72}, {36, 75}})
+    {
+        Mesh broken = two;
+        broken.sectionEnds = bad;
+        EXPECT_FALSE(broken.IsValid()) << ::testing::PrintToString(bad);
+    }
+}

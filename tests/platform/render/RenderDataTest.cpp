@@ -124,11 +124,15 @@ struct CullingFixture
         settings.fogEnd = 120.0f;
         clear->fog = false;
     }
-    DrawForm At(glm::vec3 position, const std::shared_ptr<Material>& material, float farDepth = 1e9f) const
+    SceneCulling Culling() const
     {
-        SceneCulling culling(camera, camera.Projection(540.0f / 960.0f) * camera.View(), WorldBend{camera.position}, settings);
-        DrawItem item{cube, material, MeshBuilder::Trs(position), 1, FarForm{far, nullptr, farDepth}};
-        return culling.Choose(item, cube->ComputeBounds());
+        return SceneCulling(camera, camera.Projection(540.0f / 960.0f) * camera.View(), WorldBend{camera.position}, settings);
+    }
+    DrawForm At(glm::vec3 position, const std::shared_ptr<Material>& material, float farDepth = 1e9f,
+                float distantDepth = 1e9f) const
+    {
+        DrawItem item{cube, material, MeshBuilder::Trs(position), 1, FarForm{far, nullptr, farDepth, far, distantDepth}};
+        return Culling().Choose(item, cube->ComputeBounds());
     }
 };
 
@@ -153,4 +157,37 @@ TEST(SceneCulling, TheFarFormStartsWhereTheWholeItemIsPastItsDepth)
     EXPECT_EQ(f.At({0, 0, 26}, f.fogged, 30.0f), DrawForm::FAR);
     f.settings.fog = false;
     EXPECT_EQ(f.At({0, 0, 300}, f.fogged, 30.0f), DrawForm::FAR);
+}
+
+TEST(SceneCulling, TheDistantFormTakesOverPastItsOwnDepth)
+{
+    CullingFixture f;
+    EXPECT_EQ(f.At({0, 0, 10}, f.fogged, 30.0f, 55.0f), DrawForm::NEAR);
+    EXPECT_EQ(f.At({0, 0, 40}, f.fogged, 30.0f, 55.0f), DrawForm::FAR);
+    EXPECT_EQ(f.At({0, 0, 70}, f.fogged, 30.0f, 55.0f), DrawForm::DISTANT);
+    EXPECT_EQ(f.At({0, 0, 130}, f.fogged, 30.0f, 55.0f), DrawForm::HIDDEN);
+}
+
+TEST(SceneCulling, SectionsInViewAndAlikeRunTogether)
+{
+    // A stretch of track down +z from behind the camera, cut every 10 m into a street and a side strip.
+    CullingFixture f;
+    std::vector<Bounds> sections;
+    for (float z = -20.0f; z < 70.0f; z += 10.0f)
+        for (float x : {0.0f, 14.0f})
+            sections.push_back(Bounds{glm::vec3(x - 2, 0, z), glm::vec3(x + 2, 1, z + 10)});
+    DrawItem item{f.cube, f.fogged, glm::mat4(1.0f), 1, FarForm{f.far, nullptr, 30.0f, nullptr, 0.0f}};
+    struct Run
+    {
+        DrawForm form;
+        size_t first, end;
+        bool operator==(const Run&) const = default;
+    };
+    std::vector<Run> runs;
+    f.Culling().ChooseSections(item, sections, [&](DrawForm form, size_t first, size_t end) { runs.push_back({form, first, end}); });
+    // Nothing wholly behind the camera; the side strip lies outside the narrow view until about 37 m
+    // ahead and splits the street into single runs; from 30 m on everything is far, in one run.
+    std::vector<Run> expected{{DrawForm::NEAR, 2, 3}, {DrawForm::NEAR, 4, 5}, {DrawForm::NEAR, 6, 7},
+                              {DrawForm::NEAR, 8, 9}, {DrawForm::FAR, 10, 18}};
+    EXPECT_EQ(runs, expected);
 }

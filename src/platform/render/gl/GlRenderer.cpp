@@ -208,6 +208,12 @@ glm::vec3 Rgb(Color c) { return glm::vec3(c.r, c.g, c.b); }
 
 struct GlRenderer::GpuMesh
 {
+    struct Section
+    {
+        int firstIndex = 0;
+        int indexCount = 0;
+        int vertexCount = 0; // that its indices use
+    };
     std::weak_ptr<const Mesh> source;
     uint32_t revision = 0;
     FaceFilter faces = nullptr; // of a far form worked out here
@@ -216,6 +222,9 @@ struct GlRenderer::GpuMesh
     int indexCount = 0;
     int vertexCount = 0;
     Bounds bounds;
+    // None unless the mesh has more than one.
+    std::vector<Section> sections;
+    std::vector<Bounds> sectionBounds;
     // A small mesh's vertices stay at hand, for merging into the frame's shared buffer.
     std::vector<SceneVertex> vertices;
     std::vector<uint32_t> indices;
@@ -241,11 +250,10 @@ struct GlRenderer::Batch
     const GpuMesh* mesh = nullptr; // null: a range of the merged buffer
     size_t firstInstance = 0;
     size_t instanceCount = 1;
-    size_t firstIndex = 0;
+    size_t firstIndex = 0; // of the mesh's or the merged buffer's indices
     size_t indexCount = 0;
     bool billboard = false;
-    size_t vertexCount = 0; // of a merged range
-
+    size_t vertexCount = 0; // one instance's
 };
 
 // The lists a scene draw plans with, kept between frames so that drawing allocates nothing.
@@ -256,6 +264,10 @@ struct GlRenderer::FrameScratch
         const DrawItem* item;
         GpuMesh* mesh;
         float distance;
+        int firstIndex;
+        int indexCount;
+        int vertexCount;
+        bool Whole() const { return firstIndex == 0 && indexCount == mesh->indexCount; }
     };
     std::vector<glm::mat4> instances;
     std::vector<SceneVertex> merged;
@@ -434,6 +446,31 @@ void GlRenderer::Fill(std::unique_ptr<GpuMesh>& slot, const std::shared_ptr<cons
     slot->indexCount = static_cast<int>(welded.indices.size());
     slot->vertexCount = static_cast<int>(welded.VertexCount());
     slot->bounds = welded.ComputeBounds();
+    slot->sections.clear();
+    slot->sectionBounds.clear();
+    if (welded.sectionEnds.size() > 1)
+    {
+        std::vector<uint32_t> seen(welded.VertexCount(), UINT32_MAX);
+        uint32_t begin = 0;
+        for (uint32_t end : welded.sectionEnds)
+        {
+            GpuMesh::Section& section = slot->sections.emplace_back();
+            Bounds& bounds = slot->sectionBounds.emplace_back();
+            section.firstIndex = static_cast<int>(begin);
+            section.indexCount = static_cast<int>(end - begin);
+            for (uint32_t i = begin; i < end; ++i)
+            {
+                uint32_t v = welded.indices[i];
+                bounds.Encapsulate(welded.positions[v]);
+                if (seen[v] != end)
+                {
+                    seen[v] = end;
+                    ++section.vertexCount;
+                }
+            }
+            begin = end;
+        }
+    }
     slot->vertices.clear();
     slot->indices.clear();
     if (vertices.size() <= k_MergeVertexLimit)
@@ -548,13 +585,38 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
             ++m_Stats.itemsCulled;
             continue;
         }
-        if (form == DrawForm::FAR)
-            if (GpuMesh* far = item.far.mesh ? Upload(item.far.mesh, textured) : UploadFarForm(item.mesh, item.far.faces, textured);
-                far && far->indexCount > 0)
-                mesh = far;
-        ++m_Stats.itemsDrawn;
+        auto formMesh = [&](DrawForm f) -> GpuMesh* {
+            if (f == DrawForm::DISTANT)
+                return Upload(item.far.distant, textured);
+            if (f == DrawForm::FAR)
+                return item.far.mesh ? Upload(item.far.mesh, textured) : UploadFarForm(item.mesh, item.far.faces, textured);
+            return mesh;
+        };
+        std::vector<Visible>& into = item.material->transparent ? transparent : opaque;
         float distance = glm::dot(glm::vec3(item.model[3]) - camera.position, forward);
-        (item.material->transparent ? transparent : opaque).push_back(Visible{&item, mesh, distance});
+        if (mesh->sections.empty())
+        {
+            if (GpuMesh* other = formMesh(form); other && other->indexCount > 0)
+                mesh = other;
+            ++m_Stats.itemsDrawn;
+            into.push_back(Visible{&item, mesh, distance, 0, mesh->indexCount, mesh->vertexCount});
+            continue;
+        }
+        // Section by section: each run of neighbours drawn alike is one range.
+        size_t before = into.size();
+        culling.ChooseSections(item, mesh->sectionBounds, [&](DrawForm runForm, size_t first, size_t end) {
+            GpuMesh* source = formMesh(runForm);
+            // A form in other sections cannot stand in part by part.
+            if (!source || source->sections.size() != mesh->sections.size())
+                source = mesh;
+            const GpuMesh::Section &a = source->sections[first], &b = source->sections[end - 1];
+            int vertices = 0;
+            for (size_t k = first; k < end; ++k)
+                vertices += source->sections[k].vertexCount;
+            if (int count = b.firstIndex + b.indexCount - a.firstIndex; count > 0)
+                into.push_back(Visible{&item, source, distance, a.firstIndex, count, vertices});
+        });
+        ++(into.size() > before ? m_Stats.itemsDrawn : m_Stats.itemsCulled);
     }
 
     // Named captures: the web toolchain's compiler cannot capture structured bindings.
@@ -570,8 +632,16 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
     std::sort(opaque.begin(), opaque.end(), [](const Visible& a, const Visible& b) {
         if (a.item->material != b.item->material)
             return a.item->material < b.item->material;
-        return a.mesh < b.mesh;
+        if (a.mesh != b.mesh)
+            return a.mesh < b.mesh;
+        if (a.firstIndex != b.firstIndex)
+            return a.firstIndex < b.firstIndex;
+        return a.indexCount < b.indexCount;
     });
+    auto sameDraw = [](const Visible& a, const Visible& b) {
+        return a.item->material == b.item->material && a.mesh == b.mesh && a.firstIndex == b.firstIndex &&
+               a.indexCount == b.indexCount;
+    };
     for (size_t i = 0; i < opaque.size();)
     {
         const Material* material = opaque[i].item->material.get();
@@ -580,13 +650,14 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
         while (i < opaque.size() && opaque[i].item->material.get() == material)
         {
             size_t run = i;
-            while (run < opaque.size() && opaque[run].item->material.get() == material && opaque[run].mesh == opaque[i].mesh)
+            while (run < opaque.size() && sameDraw(opaque[run], opaque[i]))
                 ++run;
-            if (run - i == 1 && !opaque[i].mesh->vertices.empty())
+            if (run - i == 1 && !opaque[i].mesh->vertices.empty() && opaque[i].Whole())
                 appendMerged(*opaque[i].item, *opaque[i].mesh);
             else
             {
-                Batch b{material, opaque[i].mesh, instances.size(), run - i, 0, 0, false};
+                Batch b{material, opaque[i].mesh, instances.size(), run - i, static_cast<size_t>(opaque[i].firstIndex),
+                        static_cast<size_t>(opaque[i].indexCount), false, static_cast<size_t>(opaque[i].vertexCount)};
                 for (size_t k = i; k < run; ++k)
                     instances.push_back(opaque[k].item->model);
                 batches.push_back(b);
@@ -604,10 +675,11 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
     for (size_t i = 0; i < transparent.size();)
     {
         size_t run = i;
-        while (run < transparent.size() && transparent[run].mesh == transparent[i].mesh &&
-               transparent[run].item->material == transparent[i].item->material)
+        while (run < transparent.size() && sameDraw(transparent[run], transparent[i]))
             ++run;
-        Batch b{transparent[i].item->material.get(), transparent[i].mesh, instances.size(), run - i, 0, 0, false};
+        Batch b{transparent[i].item->material.get(), transparent[i].mesh, instances.size(), run - i,
+                static_cast<size_t>(transparent[i].firstIndex), static_cast<size_t>(transparent[i].indexCount), false,
+                static_cast<size_t>(transparent[i].vertexCount)};
         for (size_t k = i; k < run; ++k)
             instances.push_back(transparent[k].item->model);
         batches.push_back(b);
@@ -631,7 +703,7 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
     glm::vec3 up = glm::vec3(view[0][1], view[1][1], view[2][1]);
     for (size_t i = 0; i < boards.size();)
     {
-        Batch b{boards[i]->material.get(), nullptr, 0, 1, mergedIndices.size(), 0, true, 0};
+        Batch b{boards[i]->material.get(), nullptr, 0, 1, mergedIndices.size(), 0, true};
         size_t firstVertex = merged.size();
         for (; i < boards.size() && boards[i]->material.get() == b.material; ++i)
         {
@@ -725,10 +797,10 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
         {
             glBindVertexArray(b.mesh->vao);
             InstancePointer(m_InstanceBuffer, b.firstInstance);
-            glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(b.instanceCount));
-            m_Stats.triangles += b.mesh->indexCount / 3 * static_cast<int>(b.instanceCount);
-            m_Stats.vertices += b.mesh->vertexCount * static_cast<int>(b.instanceCount);
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                                    (void*)(b.firstIndex * sizeof(uint32_t)), static_cast<GLsizei>(b.instanceCount));
+            m_Stats.triangles += static_cast<int>(b.indexCount / 3 * b.instanceCount);
+            m_Stats.vertices += static_cast<int>(b.vertexCount * b.instanceCount);
         }
         else
         {
