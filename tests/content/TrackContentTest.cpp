@@ -318,6 +318,42 @@ TEST_F(TrackContent, ARunThatDrawsNothingBuildsNoSegmentModels)
     EXPECT_NE(instanceMesh(), nullptr);
 }
 
+TEST_F(TrackContent, SegmentModelsAreCulledInSectionsWithACheaperDistantFormInTheSameSections)
+{
+    for (const std::string& key : SegmentKeys())
+    {
+        SCOPED_TRACE(key);
+        GameObject* segment = GameObject::Instantiate(*AssetLoader::Get().GetTemplate(key));
+        const MeshRenderer* model = segment->GetComponentInChildren<MeshRenderer>();
+        ASSERT_TRUE(model && model->mesh && model->far.distant);
+        const Mesh &near = *model->mesh, &distant = *model->far.distant;
+        ASSERT_TRUE(near.IsValid() && distant.IsValid());
+        ASSERT_GE(near.sectionEnds.size(), 10u);
+        ASSERT_EQ(distant.sectionEnds.size(), near.sectionEnds.size());
+        EXPECT_LT(distant.VertexCount() * 10, near.VertexCount() * 8);
+        EXPECT_GT(model->far.distantDepth, model->far.depth);
+        // Culled by the near sections' bounds, the distant ones must lie inside them.
+        auto sectionBounds = [](const Mesh& m, size_t k) {
+            Bounds b;
+            for (uint32_t i = k ? m.sectionEnds[k - 1] : 0; i < m.sectionEnds[k]; ++i)
+                b.Encapsulate(m.positions[m.indices[i]]);
+            return b;
+        };
+        for (size_t k = 0; k < near.sectionEnds.size(); ++k)
+        {
+            Bounds n = sectionBounds(near, k), d = sectionBounds(distant, k);
+            if (d.IsEmpty())
+                continue;
+            ASSERT_FALSE(n.IsEmpty()) << "section " << k;
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                EXPECT_GE(d.min[axis], n.min[axis] - 1e-3f) << "section " << k << " axis " << axis;
+                EXPECT_LE(d.max[axis], n.max[axis] + 1e-3f) << "section " << k << " axis " << axis;
+            }
+        }
+    }
+}
+
 TEST_F(TrackContent, MirroredSegmentsDrawTheRightWayRoundAndInstancesShareMeshes)
 {
     struct Case
@@ -339,10 +375,16 @@ TEST_F(TrackContent, MirroredSegmentsDrawTheRightWayRoundAndInstancesShareMeshes
         EXPECT_GT(mirroredModel->transform().lossyScale().x, 0.0f) << "a mirrored draw turns faces inside out";
         EXPECT_EQ(plainModel->material, mirroredModel->material);
         if (c.curve)
+        {
             EXPECT_EQ(mirroredModel->mesh, plainModel->mesh) << "a curve's path turns the same way either way";
+            EXPECT_EQ(mirroredModel->far.distant, plainModel->far.distant);
+        }
         else
         {
             ASSERT_NE(mirroredModel->mesh, plainModel->mesh);
+            ASSERT_NE(mirroredModel->far.distant, plainModel->far.distant) << "its distant form turns with it";
+            Bounds far = mirroredModel->far.distant->ComputeBounds();
+            EXPECT_LE(far.max.x, -plainModel->far.distant->ComputeBounds().min.x + 1e-3f);
             Bounds a = plainModel->mesh->ComputeBounds(), b = mirroredModel->mesh->ComputeBounds();
             EXPECT_NEAR(a.min.x, -b.max.x, 1e-3f);
             EXPECT_NEAR(a.max.x, -b.min.x, 1e-3f);
@@ -351,6 +393,7 @@ TEST_F(TrackContent, MirroredSegmentsDrawTheRightWayRoundAndInstancesShareMeshes
         mirrored->transform().localScale = Vector3(1.0f);
         Frames(1);
         EXPECT_EQ(mirroredModel->mesh, plainModel->mesh);
+        EXPECT_EQ(mirroredModel->far.distant, plainModel->far.distant);
         EXPECT_GT(mirroredModel->transform().lossyScale().x, 0.0f);
     }
 

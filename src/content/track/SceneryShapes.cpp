@@ -21,7 +21,7 @@ void AddWindow(Mesh& into, const TrackPalette& p, glm::vec3 at, glm::vec2 size)
 }
 } // namespace
 
-Mesh SceneryShapes::House(const TrackPalette& p, int variant)
+Mesh SceneryShapes::House(const TrackPalette& p, int variant, Detail detail)
 {
     const float w = 2.6f + 0.4f * static_cast<float>(variant % 3);
     const float h = 1.9f + 0.3f * static_cast<float>(variant % 2);
@@ -37,15 +37,18 @@ Mesh SceneryShapes::House(const TrackPalette& p, int variant)
          MB::Trs({0, h, 0})},
         {MB::Box({0.35f, 0.8f, 0.35f}, p.roofs[(static_cast<size_t>(variant) + 1) % p.roofs.size()]),
          MB::Trs({w * 0.22f, h + roofH * 0.6f, 0.4f})},
-        {MB::Box({0.6f, 1.05f, 0.1f}, p.door), MB::Trs({-w * 0.2f, 0.6f, -depth * 0.5f - 0.03f})},
-        {MB::Box({0.9f, 0.08f, 0.5f}, p.trim), MB::Trs({-w * 0.2f, 1.2f, -depth * 0.5f - 0.2f})},
     });
+    // The front's door, porch and windows are edge-on from far down the street.
+    if (detail == Detail::FAR)
+        return house;
+    MB::Append(house, MB::Box({0.6f, 1.05f, 0.1f}, p.door), MB::Trs({-w * 0.2f, 0.6f, -depth * 0.5f - 0.03f}));
+    MB::Append(house, MB::Box({0.9f, 0.08f, 0.5f}, p.trim), MB::Trs({-w * 0.2f, 1.2f, -depth * 0.5f - 0.2f}));
     AddWindow(house, p, {w * 0.2f, 1.05f, -depth * 0.5f - 0.03f}, {0.6f, 0.55f});
     AddWindow(house, p, {0.0f, h + roofH * 0.38f, -depth * 0.5f - 0.18f}, {0.4f, 0.35f});
     return house;
 }
 
-Mesh SceneryShapes::Shop(const TrackPalette& p, int variant)
+Mesh SceneryShapes::Shop(const TrackPalette& p, int variant, Detail detail)
 {
     const float w = 3.0f;
     const float h = 3.6f + 0.4f * static_cast<float>(variant % 2);
@@ -56,55 +59,60 @@ Mesh SceneryShapes::Shop(const TrackPalette& p, int variant)
         {MB::Box({w, h, depth}, wall), MB::Trs({0, h * 0.5f, 0})},
         {MB::Box({w + 0.2f, 0.25f, depth + 0.2f}, p.trim), MB::Trs({0, h + 0.12f, 0})},
         {MB::Box({w * 0.8f, 1.1f, 0.08f}, p.window), MB::Trs({0.25f, 0.8f, -depth * 0.5f - 0.03f})},
-        {MB::Box({0.55f, 1.2f, 0.1f}, p.door), MB::Trs({-w * 0.38f, 0.6f, -depth * 0.5f - 0.04f})},
     });
-    // The awning: alternating stripes sloping down towards the street.
-    for (int i = 0; i < 6; ++i)
+    // The awning: alternating stripes sloping down towards the street. Far off, where a stripe is
+    // less than a pixel, two broad ones keep its colours in the same shares.
+    const int stripes = detail == Detail::FAR ? 2 : 6;
+    for (int i = 0; i < stripes; ++i)
     {
-        float x = -w * 0.5f + w / 6.0f * (static_cast<float>(i) + 0.5f);
-        MB::Append(shop, MB::Box({w / 6.0f, 0.06f, 0.9f}, i % 2 ? p.trim : stripe),
+        float x = -w * 0.5f + w / static_cast<float>(stripes) * (static_cast<float>(i) + 0.5f);
+        MB::Append(shop, MB::Box({w / static_cast<float>(stripes), 0.06f, 0.9f}, i % 2 ? p.trim : stripe),
                    MB::Trs({x, 1.75f, -depth * 0.5f - 0.4f}, {-18.0f, 0, 0}));
     }
+    if (detail == Detail::FAR)
+        return shop;
+    MB::Append(shop, MB::Box({0.55f, 1.2f, 0.1f}, p.door), MB::Trs({-w * 0.38f, 0.6f, -depth * 0.5f - 0.04f}));
     AddWindow(shop, p, {-0.7f, 2.7f, -depth * 0.5f - 0.03f}, {0.6f, 0.7f});
     AddWindow(shop, p, {0.7f, 2.7f, -depth * 0.5f - 0.03f}, {0.6f, 0.7f});
     return shop;
 }
 
-Mesh SceneryShapes::RoundTree(const TrackPalette& p, float height)
+Mesh SceneryShapes::RoundTree(const TrackPalette& p, float height, Detail detail)
 {
     float crown = height * 0.32f;
+    bool far = detail == Detail::FAR;
     return MB::Combine({
-        {MB::Cylinder(0.14f, 0.1f, height * 0.55f, 5, p.trunk), MB::Trs({0, height * 0.275f, 0})},
-        {MB::Sphere(crown, 6, 4, p.leaves), MB::Trs({0, height - crown, 0})},
+        {MB::Cylinder(0.14f, 0.1f, height * 0.55f, far ? 3 : 5, p.trunk), MB::Trs({0, height * 0.275f, 0})},
+        {MB::Sphere(crown, 6, far ? 3 : 4, p.leaves), MB::Trs({0, height - crown, 0})},
         {MB::Sphere(crown * 0.7f, 5, 3, p.leavesLight), MB::Trs({crown * 0.5f, height - crown * 0.55f, -crown * 0.4f})},
     });
 }
 
-Mesh SceneryShapes::PineTree(const TrackPalette& p, float height)
+Mesh SceneryShapes::PineTree(const TrackPalette& p, float height, Detail detail)
 {
     return MB::Combine({
-        {MB::Cylinder(0.13f, height * 0.3f, 5, p.trunk), MB::Trs({0, height * 0.15f, 0})},
+        {MB::Cylinder(0.13f, height * 0.3f, detail == Detail::FAR ? 3 : 5, p.trunk), MB::Trs({0, height * 0.15f, 0})},
         {MB::Cone(height * 0.3f, height * 0.5f, 6, p.leaves), MB::Trs({0, height * 0.45f, 0})},
         {MB::Cone(height * 0.23f, height * 0.42f, 6, p.leavesLight), MB::Trs({0, height * 0.72f, 0})},
     });
 }
 
-Mesh SceneryShapes::Bush(const TrackPalette& p, float size)
+Mesh SceneryShapes::Bush(const TrackPalette& p, float size, Detail detail)
 {
     return MB::Combine({
-        {MB::Sphere(size * 0.5f, 6, 4, p.hedge), MB::Trs({0, size * 0.35f, 0}, {0, 0, 0}, {1.3f, 0.8f, 1.0f})},
+        {MB::Sphere(size * 0.5f, 6, detail == Detail::FAR ? 3 : 4, p.hedge), MB::Trs({0, size * 0.35f, 0}, {0, 0, 0}, {1.3f, 0.8f, 1.0f})},
     });
 }
 
-Mesh SceneryShapes::DistantPine(const TrackPalette& p, float height)
+Mesh SceneryShapes::DistantPine(const TrackPalette& p, float height, Detail detail)
 {
     return MB::Combine({
-        {MB::Cylinder(0.15f, height * 0.25f, 4, p.trunk), MB::Trs({0, height * 0.125f, 0})},
+        {MB::Cylinder(0.15f, height * 0.25f, detail == Detail::FAR ? 3 : 4, p.trunk), MB::Trs({0, height * 0.125f, 0})},
         {MB::Cone(height * 0.28f, height * 0.8f, 6, p.leaves), MB::Trs({0, height * 0.6f, 0})},
     });
 }
 
-Mesh SceneryShapes::Fence(const TrackPalette& p, float length)
+Mesh SceneryShapes::Fence(const TrackPalette& p, float length, Detail detail)
 {
     // Only ever seen from the road, so each picket is a single pointed face and the rail a strip.
     Mesh flat;
@@ -121,11 +129,18 @@ Mesh SceneryShapes::Fence(const TrackPalette& p, float length)
             flat.indices.insert(flat.indices.end(), {base, base + i, base + i + 1});
     };
     face({{-0.06f, 0.32f, -length * 0.5f}, {-0.06f, 0.32f, length * 0.5f}, {-0.06f, 0.42f, length * 0.5f}, {-0.06f, 0.42f, -length * 0.5f}});
+    // Far off the pickets run together: half as many, twice as wide, cover the same share.
     int pickets = std::max(2, static_cast<int>(length / 0.4f));
+    float half = 0.07f;
+    if (detail == Detail::FAR)
+    {
+        pickets = std::max(1, pickets / 2);
+        half *= 2.0f;
+    }
     for (int i = 0; i < pickets; ++i)
     {
         float z = -length * 0.5f + length * (static_cast<float>(i) + 0.5f) / static_cast<float>(pickets);
-        face({{-0.03f, 0.0f, z - 0.07f}, {-0.03f, 0.0f, z + 0.07f}, {-0.03f, 0.55f, z + 0.07f}, {-0.03f, 0.64f, z}, {-0.03f, 0.55f, z - 0.07f}});
+        face({{-0.03f, 0.0f, z - half}, {-0.03f, 0.0f, z + half}, {-0.03f, 0.55f, z + half}, {-0.03f, 0.64f, z}, {-0.03f, 0.55f, z - half}});
     }
     return MB::Flatten(flat);
 }
@@ -138,25 +153,28 @@ Mesh SceneryShapes::Hedge(const TrackPalette& p, float length)
     });
 }
 
-Mesh SceneryShapes::Lamp(const TrackPalette& p)
+Mesh SceneryShapes::Lamp(const TrackPalette& p, Detail detail)
 {
+    bool far = detail == Detail::FAR;
     return MB::Combine({
-        {MB::Cylinder(0.09f, 0.2f, 6, p.lampPost), MB::Trs({0, 0.1f, 0})},
-        {MB::Cylinder(0.05f, 2.6f, 6, p.lampPost), MB::Trs({0, 1.3f, 0})},
+        {MB::Cylinder(0.09f, 0.2f, far ? 3 : 6, p.lampPost), MB::Trs({0, 0.1f, 0})},
+        {MB::Cylinder(0.05f, 2.6f, far ? 3 : 6, p.lampPost), MB::Trs({0, 1.3f, 0})},
         {MB::Box({0.06f, 0.06f, 0.6f}, p.lampPost), MB::Trs({0, 2.6f, -0.3f})},
         {MB::Box({0.22f, 0.1f, 0.28f}, p.lampPost), MB::Trs({0, 2.56f, -0.58f})},
         {MB::Box({0.16f, 0.06f, 0.22f}, p.lampGlow), MB::Trs({0, 2.49f, -0.58f})},
     });
 }
 
-Mesh SceneryShapes::Bench(const TrackPalette& p)
+Mesh SceneryShapes::Bench(const TrackPalette& p, Detail detail)
 {
-    return MB::Combine({
+    Mesh bench = MB::Combine({
         {MB::Box({1.2f, 0.06f, 0.4f}, p.door), MB::Trs({0, 0.42f, 0})},
         {MB::Box({1.2f, 0.35f, 0.06f}, p.door), MB::Trs({0, 0.65f, 0.2f}, {-12.0f, 0, 0})},
-        {MB::Box({0.06f, 0.42f, 0.36f}, p.lampPost), MB::Trs({-0.5f, 0.21f, 0})},
-        {MB::Box({0.06f, 0.42f, 0.36f}, p.lampPost), MB::Trs({0.5f, 0.21f, 0})},
     });
+    if (detail == Detail::NEAR)
+        for (float x : {-0.5f, 0.5f})
+            MB::Append(bench, MB::Box({0.06f, 0.42f, 0.36f}, p.lampPost), MB::Trs({x, 0.21f, 0}));
+    return bench;
 }
 
 } // namespace game

@@ -97,6 +97,49 @@ private:
     float m_Turn;
 };
 
+// The model in sections that the renderer culls one by one: along the track every k_Length, and
+// across it the street, then each side's near scenery, then each side's far scenery. In portrait
+// the view is narrow, so most of a near stretch's scenery lies outside it.
+class Sections
+{
+public:
+    Sections(float length, Detail detail)
+        : detail(detail), m_Cells(static_cast<size_t>(std::max(1, static_cast<int>(std::ceil(length / k_Length)))) * k_Bands)
+    {
+    }
+    const Detail detail;
+
+    // along: the distance down the track; sideways: from the centre line, + to the right.
+    Mesh& At(float along, float sideways)
+    {
+        size_t row = std::min(static_cast<size_t>(std::max(0.0f, along) / k_Length), m_Cells.size() / k_Bands - 1);
+        float d = std::abs(sideways);
+        size_t band = d < k_StreetOuter ? 0 : (d < k_NearOuter ? 1 : 3) + (sideways > 0 ? 1 : 0);
+        return m_Cells[row * k_Bands + band];
+    }
+    // A prop goes to the section of the point it stands on.
+    void Add(const Mesh& part, const glm::mat4& place) { MB::Append(At(place[3].z, place[3].x), part, place); }
+    // Every cell is a section, empty or not, so models of either detail have the same sections.
+    Mesh Join() const
+    {
+        Mesh model;
+        for (const Mesh& cell : m_Cells)
+        {
+            MB::Append(model, cell);
+            MB::EndSection(model);
+        }
+        model.revision = 0;
+        return model;
+    }
+
+private:
+    static constexpr float k_Length = 10.0f;
+    static constexpr float k_StreetOuter = 3.3f; // the pavement's edge
+    static constexpr float k_NearOuter = 9.0f;
+    static constexpr size_t k_Bands = 5;
+    std::vector<Mesh> m_Cells;
+};
+
 // One flat-shaded quad; its corners are reordered when their winding would face away from normal.
 void AddQuad(Mesh& into, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 normal, Color color)
 {
@@ -112,7 +155,7 @@ void AddQuad(Mesh& into, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm
 }
 
 // A strip of ground between two distances from the centre line, over [s0, s1] of the path.
-void AddBand(Mesh& into, const PathFrames& path, float d0, float d1, float height, Color color, float s0, float s1)
+void AddBand(Sections& into, const PathFrames& path, float d0, float d1, float height, Color color, float s0, float s1)
 {
     std::vector<float> cuts{s0};
     for (int i = 1; i < path.points() - 1; ++i)
@@ -123,22 +166,22 @@ void AddBand(Mesh& into, const PathFrames& path, float d0, float d1, float heigh
     }
     cuts.push_back(s1);
     for (size_t i = 0; i + 1 < cuts.size(); ++i)
-        AddQuad(into, path.At(cuts[i], d0, height), path.At(cuts[i + 1], d0, height), path.At(cuts[i + 1], d1, height),
+        AddQuad(into.At((cuts[i] + cuts[i + 1]) * 0.5f, (d0 + d1) * 0.5f), path.At(cuts[i], d0, height), path.At(cuts[i + 1], d0, height), path.At(cuts[i + 1], d1, height),
                 path.At(cuts[i], d1, height), {0, 1, 0}, color);
 }
 
 // A vertical face at one distance from the centre line, facing the centre.
-void AddCurb(Mesh& into, const PathFrames& path, float d, float low, float high, Color color)
+void AddCurb(Sections& into, const PathFrames& path, float d, float low, float high, Color color)
 {
     for (int i = 0; i + 1 < path.points(); ++i)
     {
         float a = path.step() * static_cast<float>(i), b = a + path.step();
-        AddQuad(into, path.At(a, d, low), path.At(b, d, low), path.At(b, d, high), path.At(a, d, high),
+        AddQuad(into.At((a + b) * 0.5f, d), path.At(a, d, low), path.At(b, d, low), path.At(b, d, high), path.At(a, d, high),
                 glm::vec3(d > 0 ? -1.0f : 1.0f, 0, 0), color);
     }
 }
 
-void AddGround(Mesh& model, const PathFrames& path, const TrackPalette& p)
+void AddGround(Sections& model, const PathFrames& path, const TrackPalette& p)
 {
     const float L = path.length();
     AddBand(model, path, -SegmentFactory::k_RoadHalfWidth + 0.1f, SegmentFactory::k_RoadHalfWidth - 0.1f, 0.0f, p.road, 0, L);
@@ -163,53 +206,53 @@ void AddGround(Mesh& model, const PathFrames& path, const TrackPalette& p)
 // Props set back from the road face it: local -z turned towards the centre line.
 float FacingRoad(float side) { return side * 90.0f; }
 
-void AddTown(Mesh& model, const PathFrames& path, const TrackPalette& p, Dice& dice, float side)
+void AddTown(Sections& model, const PathFrames& path, const TrackPalette& p, Dice& dice, float side)
 {
     const float L = path.length();
     for (float s = dice.Range(2.0f, 3.0f); s < L - 1.9f; s += dice.Range(4.6f, 5.4f))
     {
         float d = dice.Range(6.0f, 6.6f);
-        MB::Append(model, SceneryShapes::House(p, dice.Pick(6)), path.Place(s, side * d, FacingRoad(side)));
+        model.Add(SceneryShapes::House(p, dice.Pick(6), model.detail), path.Place(s, side * d, FacingRoad(side)));
         if (s + 2.5f < L - 1.0f)
-            MB::Append(model, SceneryShapes::Bush(p, dice.Range(0.7f, 1.0f)), path.Place(s + 2.5f, side * 4.3f));
+            model.Add(SceneryShapes::Bush(p, dice.Range(0.7f, 1.0f), model.detail), path.Place(s + 2.5f, side * 4.3f));
     }
     // The fence runs in short straight pieces, each placed on the path at its middle.
     for (float s = 0.0f; s < L - 0.01f; s += 2.5f)
-        MB::Append(model, SceneryShapes::Fence(p, 2.5f), path.Place(s + 1.25f, side * 3.6f, side > 0 ? 0.0f : 180.0f));
+        model.Add(SceneryShapes::Fence(p, 2.5f, model.detail), path.Place(s + 1.25f, side * 3.6f, side > 0 ? 0.0f : 180.0f));
     for (float s = side > 0 ? 4.0f : 9.0f; s < L; s += 10.0f)
-        MB::Append(model, SceneryShapes::Lamp(p), path.Place(s, side * 2.9f, FacingRoad(side)));
+        model.Add(SceneryShapes::Lamp(p, model.detail), path.Place(s, side * 2.9f, FacingRoad(side)));
     for (float s = dice.Range(1.0f, 4.0f); s < L - 1.0f; s += dice.Range(5.0f, 8.0f))
-        MB::Append(model, SceneryShapes::RoundTree(p, dice.Range(2.8f, 3.8f)), path.Place(s, side * dice.Range(9.5f, 11.0f)));
+        model.Add(SceneryShapes::RoundTree(p, dice.Range(2.8f, 3.8f), model.detail), path.Place(s, side * dice.Range(9.5f, 11.0f)));
 }
 
-void AddPark(Mesh& model, const PathFrames& path, const TrackPalette& p, Dice& dice, float side)
+void AddPark(Sections& model, const PathFrames& path, const TrackPalette& p, Dice& dice, float side)
 {
     const float L = path.length();
     for (float s = 0.0f; s < L - 0.01f; s += 5.0f)
         if (dice.Next() > 0.25f)
-            MB::Append(model, SceneryShapes::Hedge(p, 4.2f), path.Place(s + 2.5f, side * 3.8f));
+            model.Add(SceneryShapes::Hedge(p, 4.2f), path.Place(s + 2.5f, side * 3.8f));
     for (float s = dice.Range(1.0f, 2.5f); s < L - 1.0f; s += dice.Range(2.8f, 4.0f))
     {
         float d = dice.Range(5.0f, 12.0f);
-        Mesh tree = dice.Next() > 0.5f ? SceneryShapes::PineTree(p, dice.Range(3.0f, 4.5f))
-                                       : SceneryShapes::RoundTree(p, dice.Range(2.6f, 3.6f));
-        MB::Append(model, tree, path.Place(s, side * d, dice.Range(0.0f, 360.0f)));
+        Mesh tree = dice.Next() > 0.5f ? SceneryShapes::PineTree(p, dice.Range(3.0f, 4.5f), model.detail)
+                                       : SceneryShapes::RoundTree(p, dice.Range(2.6f, 3.6f), model.detail);
+        model.Add(tree, path.Place(s, side * d, dice.Range(0.0f, 360.0f)));
     }
     for (float s = side > 0 ? 6.0f : 12.0f; s < L - 1.0f; s += 12.0f)
-        MB::Append(model, SceneryShapes::Bench(p), path.Place(s, side * 2.9f, FacingRoad(side) + 180.0f));
+        model.Add(SceneryShapes::Bench(p, model.detail), path.Place(s, side * 2.9f, FacingRoad(side) + 180.0f));
     for (float s = side > 0 ? 2.0f : 7.0f; s < L; s += 10.0f)
-        MB::Append(model, SceneryShapes::Lamp(p), path.Place(s, side * 2.9f, FacingRoad(side)));
+        model.Add(SceneryShapes::Lamp(p, model.detail), path.Place(s, side * 2.9f, FacingRoad(side)));
 }
 
-void AddHighStreet(Mesh& model, const PathFrames& path, const TrackPalette& p, Dice& dice, float side)
+void AddHighStreet(Sections& model, const PathFrames& path, const TrackPalette& p, Dice& dice, float side)
 {
     const float L = path.length();
     for (float s = 1.7f; s < L - 1.6f; s += 3.3f)
-        MB::Append(model, SceneryShapes::Shop(p, dice.Pick(6)), path.Place(s, side * 5.0f, FacingRoad(side)));
+        model.Add(SceneryShapes::Shop(p, dice.Pick(6), model.detail), path.Place(s, side * 5.0f, FacingRoad(side)));
     for (float s = side > 0 ? 3.0f : 8.0f; s < L; s += 10.0f)
-        MB::Append(model, SceneryShapes::Lamp(p), path.Place(s, side * 2.9f, FacingRoad(side)));
+        model.Add(SceneryShapes::Lamp(p, model.detail), path.Place(s, side * 2.9f, FacingRoad(side)));
     for (float s = side > 0 ? 6.5f : 1.5f; s < L - 0.5f; s += 10.0f)
-        MB::Append(model, SceneryShapes::Bush(p, 0.8f), path.Place(s, side * 3.05f));
+        model.Add(SceneryShapes::Bush(p, 0.8f, model.detail), path.Place(s, side * 3.05f));
 }
 
 } // namespace
@@ -219,11 +262,11 @@ int SegmentFactory::PointCount(float length)
     return std::max(2, static_cast<int>(std::ceil(length / k_PointSpacing - 0.001f)) + 1);
 }
 
-Mesh SegmentFactory::BuildModel(const SegmentSheet& sheet, const TrackPalette& palette)
+Mesh SegmentFactory::BuildModel(const SegmentSheet& sheet, const TrackPalette& palette, Detail detail)
 {
     PathFrames path(sheet.length, sheet.turn);
     Dice dice(sheet.key);
-    Mesh model;
+    Sections model(sheet.length, detail);
     AddGround(model, path, palette);
     for (float side : {-1.0f, 1.0f})
     {
@@ -235,10 +278,10 @@ Mesh SegmentFactory::BuildModel(const SegmentSheet& sheet, const TrackPalette& p
         }
         // A backdrop of pines closes every street off before the fog does.
         for (float s = dice.Range(0.5f, 2.0f); s < sheet.length - 0.5f; s += dice.Range(3.0f, 4.5f))
-            MB::Append(model, SceneryShapes::DistantPine(palette, dice.Range(4.5f, 7.0f)),
-                       path.Place(s, side * dice.Range(14.0f, 19.0f), dice.Range(0.0f, 360.0f)));
+            model.Add(SceneryShapes::DistantPine(palette, dice.Range(4.5f, 7.0f), model.detail),
+                      path.Place(s, side * dice.Range(14.0f, 19.0f), dice.Range(0.0f, 360.0f)));
     }
-    return model;
+    return model.Join();
 }
 
 bool SegmentFactory::FarFaces(glm::vec3 normal, float /*area*/) { return normal.z <= 0.8f && normal.y >= -0.9f; }
@@ -250,19 +293,27 @@ struct SegmentModels
 {
     SegmentSheet sheet; // the instances' obstacle lists point into it
     TrackPalette palette;
-    std::shared_ptr<const Mesh> mesh, mirrored;
+    std::shared_ptr<const Mesh> mesh, mirrored, distant, distantMirrored;
 
     void Build()
     {
         if (mesh)
             return;
         auto built = std::make_shared<Mesh>(SegmentFactory::BuildModel(sheet, palette));
+        auto distantBuilt = std::make_shared<Mesh>(
+            MB::KeepTriangles(SegmentFactory::BuildModel(sheet, palette, Detail::FAR), SegmentFactory::FarFaces));
         // Kept all session, and built by growing: the spare room was a third of the models' memory.
         MB::ShrinkToFit(*built);
+        MB::ShrinkToFit(*distantBuilt);
         mesh = built;
+        distant = distantBuilt;
         // A curve's path is not mirrored, so its model must not be either.
         if (sheet.turn == 0.0f)
-            mirrored = std::make_shared<Mesh>(MB::Transformed(*built, MB::Trs({}, {}, {-1.0f, 1.0f, 1.0f})));
+        {
+            glm::mat4 mirror = MB::Trs({}, {}, {-1.0f, 1.0f, 1.0f});
+            mirrored = std::make_shared<Mesh>(MB::Transformed(*built, mirror));
+            distantMirrored = std::make_shared<Mesh>(MB::Transformed(*distantBuilt, mirror));
+        }
     }
 };
 
@@ -350,10 +401,12 @@ void SegmentFactory::Register(const SegmentSheet& sheet, const TrackPalette& pal
         auto* renderer = model->AddComponent<MeshRenderer>();
         renderer->mesh = shared->mesh;
         renderer->material = material;
-        renderer->far = FarForm{nullptr, FarFaces, k_FarDepth};
+        renderer->far = FarForm{nullptr, FarFaces, k_FarDepth, shared->distant, k_DistantDepth};
         auto* unmirrored = model->AddComponent<UnmirroredModel>();
         unmirrored->mesh = shared->mesh;
         unmirrored->mirroredMesh = shared->mirrored;
+        unmirrored->distantMesh = shared->distant;
+        unmirrored->mirroredDistantMesh = shared->distantMirrored;
         return root;
     });
 }

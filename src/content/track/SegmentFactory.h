@@ -1,4 +1,5 @@
 #pragma once
+#include "content/track/SceneryShapes.h"
 #include "content/track/SegmentSheet.h"
 #include "content/track/TrackPalette.h"
 #include "platform/render/Material.h"
@@ -23,12 +24,17 @@ public:
                          std::shared_ptr<const platform::Material> material);
 
     static int PointCount(float length);
-    // The road, kerbs, pavements and ground along the path, with the scenery of the sheet.
-    static platform::Mesh BuildModel(const SegmentSheet& sheet, const TrackPalette& palette);
+    // The road, kerbs, pavements and ground along the path, with the scenery of the sheet, in
+    // sections that are culled one by one; the same sections at either detail.
+    static platform::Mesh BuildModel(const SegmentSheet& sheet, const TrackPalette& palette,
+                                     Detail detail = Detail::NEAR);
     // The faces of a model seen from at least k_FarDepth behind it: not those turned away from the
     // road behind it, nor the undersides.
     static bool FarFaces(glm::vec3 normal, float area);
     static constexpr float k_FarDepth = 30.0f;
+    // Past this the FAR detail's faces stand in: the fog is thickening and the bend has turned the
+    // fronts away.
+    static constexpr float k_DistantDepth = 55.0f;
 };
 
 } // namespace game

@@ -17,7 +17,10 @@ void UnmirroredModel::LateUpdate()
     m_Mirrored = mirrored;
     transform().localScale.x = mirrored ? -1.0f : 1.0f;
     if (auto* renderer = GetComponent<MeshRenderer>())
+    {
         renderer->mesh = mirrored && mirroredMesh ? mirroredMesh : mesh;
+        renderer->far.distant = mirrored && mirroredDistantMesh ? mirroredDistantMesh : distantMesh;
+    }
 }
 
 } // namespace game

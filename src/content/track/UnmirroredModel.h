@@ -15,6 +15,8 @@ public:
     std::shared_ptr<const platform::Mesh> mesh;
     // Shown instead when the segment is mirrored; null keeps mesh (curves must not swap sides).
     std::shared_ptr<const platform::Mesh> mirroredMesh;
+    // The same pair for the renderer's distant form.
+    std::shared_ptr<const platform::Mesh> distantMesh, mirroredDistantMesh;
 
     void LateUpdate() override;
 
