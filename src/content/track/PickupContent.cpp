@@ -27,6 +27,10 @@ const Color k_GoldDeep = Color::Hex(0xE89B1C);
 
 // Past this depth a fishbone's ribs and eye are under a pixel wide: its far form leaves them out.
 constexpr float k_FishboneFarDepth = 35.0f;
+// Fishbones come into view growing over the 20 m before this depth, half in the fog, instead of
+// every one ahead being drawn.
+constexpr float k_FishboneFadeDepth = 80.0f;
+constexpr float k_FishboneFadeLength = 20.0f;
 
 // A fish skeleton side-on: a skull, a spine with ribs, a forked tail; it faces -z, the runner.
 Mesh Fishbone(bool far)
@@ -79,7 +83,8 @@ GameObject* MakePickup(const std::string& name, std::shared_ptr<const Mesh> mesh
     renderer->mesh = std::move(mesh);
     renderer->material = std::move(material);
     if (farMesh)
-        renderer->far = FarForm{std::move(farMesh), nullptr, k_FishboneFarDepth};
+        renderer->far = FarForm{std::move(farMesh), nullptr, k_FishboneFarDepth, nullptr, 0.0f, k_FishboneFadeDepth,
+                                k_FishboneFadeLength};
     auto* spin = model->AddComponent<Spinner>();
     spin->degreesPerSecond = premium ? 90.0f : 160.0f;
     spin->bobHeight = premium ? 0.08f : 0.0f;

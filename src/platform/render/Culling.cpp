@@ -1,5 +1,6 @@
 #include "platform/render/Culling.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace platform
@@ -13,11 +14,20 @@ SceneCulling::SceneCulling(const RenderCamera& camera, const glm::mat4& viewProj
 {
 }
 
-DrawForm SceneCulling::Choose(const DrawItem& item, const Bounds& meshBounds) const
+DrawForm SceneCulling::Choose(const DrawItem& item, const Bounds& meshBounds, float* fade) const
 {
     Bounds world = meshBounds.Transformed(item.model);
     // Fog goes by the unbent depth, as the shader takes it.
     float depth = m_Camera.NearestDepth(world);
+    if (item.far.fadeDepth > 0.0f)
+    {
+        if (depth > item.far.fadeDepth)
+            return DrawForm::HIDDEN;
+        if (fade)
+            *fade = item.far.fadeLength > 0.0f ? std::clamp((item.far.fadeDepth - depth) / item.far.fadeLength, 0.0f, 1.0f) : 1.0f;
+    }
+    else if (fade)
+        *fade = 1.0f;
     if (item.material->bend)
         world = m_Bend.Apply(world);
     if (!m_Frustum.Intersects(world))

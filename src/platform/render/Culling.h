@@ -23,7 +23,8 @@ class SceneCulling
 public:
     SceneCulling(const RenderCamera& camera, const glm::mat4& viewProjection, const WorldBend& bend,
                  const RenderSettings& settings);
-    DrawForm Choose(const DrawItem& item, const Bounds& meshBounds) const;
+    // fade, if given, receives the share of its full size the item is drawn at.
+    DrawForm Choose(const DrawItem& item, const Bounds& meshBounds, float* fade = nullptr) const;
     // For an item whose mesh is drawn in sections (their bounds, in index order): calls
     // run(form, first, end) for each run of neighbouring sections drawn in the same form; hidden
     // sections make no run.

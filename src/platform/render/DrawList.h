@@ -27,6 +27,10 @@ struct FarForm
     float depth = 0.0f;
     std::shared_ptr<const Mesh> distant;
     float distantDepth = 0.0f;
+    // Above 0: past fadeDepth the item is not drawn, and over fadeLength nearer than that it grows
+    // from nothing to its full size about its origin, so that it comes into view gently.
+    float fadeDepth = 0.0f;
+    float fadeLength = 0.0f;
     bool any() const { return mesh || faces || distant; }
 };
 

@@ -191,3 +191,27 @@ TEST(SceneCulling, SectionsInViewAndAlikeRunTogether)
                               {DrawForm::NEAR, 8, 9}, {DrawForm::FAR, 10, 18}};
     EXPECT_EQ(runs, expected);
 }
+
+TEST(SceneCulling, AFadingItemGrowsInOverItsLengthAndIsLeftOutPastIt)
+{
+    CullingFixture f;
+    struct Case
+    {
+        float z;       // of the cube's centre; the camera stands at -5, so its near face is z + 4.5 ahead
+        float share;   // of its size it is drawn at
+        bool hidden;
+    };
+    for (Case c : {Case{40.0f, 1.0f, false}, Case{55.5f, 1.0f, false}, Case{65.5f, 0.5f, false}, Case{75.4f, 0.005f, false},
+                   Case{76.0f, 0.0f, true}})
+    {
+        SCOPED_TRACE(c.z);
+        DrawItem item{f.cube, f.fogged, MeshBuilder::Trs({0, 0, c.z}), 1, FarForm{nullptr, nullptr, 0.0f, nullptr, 0.0f, 80.0f, 20.0f}};
+        float share = -1.0f;
+        DrawForm form = f.Culling().Choose(item, f.cube->ComputeBounds(), &share);
+        EXPECT_EQ(form == DrawForm::HIDDEN, c.hidden);
+        if (!c.hidden)
+        {
+            EXPECT_NEAR(share, c.share, 1e-3f);
+        }
+    }
+}

@@ -267,7 +267,12 @@ struct GlRenderer::FrameScratch
         int firstIndex;
         int indexCount;
         int vertexCount;
+        float fade = 1.0f; // the share of its size it is drawn at
         bool Whole() const { return firstIndex == 0 && indexCount == mesh->indexCount; }
+        glm::mat4 Model() const
+        {
+            return fade < 1.0f ? glm::scale(item->model, glm::vec3(fade)) : item->model;
+        }
     };
     std::vector<glm::mat4> instances;
     std::vector<SceneVertex> merged;
@@ -579,8 +584,9 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
         GpuMesh* mesh = Upload(item.mesh, textured);
         if (!mesh || mesh->indexCount == 0)
             continue;
-        DrawForm form = culling.Choose(item, mesh->bounds);
-        if (form == DrawForm::HIDDEN)
+        float fade = 1.0f;
+        DrawForm form = culling.Choose(item, mesh->bounds, &fade);
+        if (form == DrawForm::HIDDEN || fade <= 0.0f)
         {
             ++m_Stats.itemsCulled;
             continue;
@@ -599,7 +605,7 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
             if (GpuMesh* other = formMesh(form); other && other->indexCount > 0)
                 mesh = other;
             ++m_Stats.itemsDrawn;
-            into.push_back(Visible{&item, mesh, distance, 0, mesh->indexCount, mesh->vertexCount});
+            into.push_back(Visible{&item, mesh, distance, 0, mesh->indexCount, mesh->vertexCount, fade});
             continue;
         }
         // Section by section: each run of neighbours drawn alike is one range.
@@ -614,17 +620,19 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
             for (size_t k = first; k < end; ++k)
                 vertices += source->sections[k].vertexCount;
             if (int count = b.firstIndex + b.indexCount - a.firstIndex; count > 0)
-                into.push_back(Visible{&item, source, distance, a.firstIndex, count, vertices});
+                into.push_back(Visible{&item, source, distance, a.firstIndex, count, vertices, fade});
         });
         ++(into.size() > before ? m_Stats.itemsDrawn : m_Stats.itemsCulled);
     }
 
     // Named captures: the web toolchain's compiler cannot capture structured bindings.
-    auto appendMerged = [&merged = merged, &mergedIndices = mergedIndices](const DrawItem& item, const GpuMesh& m) {
+    auto appendMerged = [&merged = merged, &mergedIndices = mergedIndices](const Visible& visible) {
+        const GpuMesh& m = *visible.mesh;
         uint32_t base = static_cast<uint32_t>(merged.size());
-        glm::mat3 normalMatrix(item.model);
+        glm::mat4 model = visible.Model();
+        glm::mat3 normalMatrix(model);
         for (const SceneVertex& v : m.vertices)
-            merged.push_back(SceneVertex{glm::vec3(item.model * glm::vec4(v.position, 1.0f)), normalMatrix * v.normal, v.color, v.uv});
+            merged.push_back(SceneVertex{glm::vec3(model * glm::vec4(v.position, 1.0f)), normalMatrix * v.normal, v.color, v.uv});
         for (uint32_t index : m.indices)
             mergedIndices.push_back(base + index);
     };
@@ -653,13 +661,13 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
             while (run < opaque.size() && sameDraw(opaque[run], opaque[i]))
                 ++run;
             if (run - i == 1 && !opaque[i].mesh->vertices.empty() && opaque[i].Whole())
-                appendMerged(*opaque[i].item, *opaque[i].mesh);
+                appendMerged(opaque[i]);
             else
             {
                 Batch b{material, opaque[i].mesh, instances.size(), run - i, static_cast<size_t>(opaque[i].firstIndex),
                         static_cast<size_t>(opaque[i].indexCount), false, static_cast<size_t>(opaque[i].vertexCount)};
                 for (size_t k = i; k < run; ++k)
-                    instances.push_back(opaque[k].item->model);
+                    instances.push_back(opaque[k].Model());
                 batches.push_back(b);
             }
             i = run;
@@ -681,7 +689,7 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
                 static_cast<size_t>(transparent[i].firstIndex), static_cast<size_t>(transparent[i].indexCount), false,
                 static_cast<size_t>(transparent[i].vertexCount)};
         for (size_t k = i; k < run; ++k)
-            instances.push_back(transparent[k].item->model);
+            instances.push_back(transparent[k].Model());
         batches.push_back(b);
         i = run;
     }
