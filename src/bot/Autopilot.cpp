@@ -37,15 +37,16 @@ bool ActiveButton(const char* name, bool& interactable)
 }
 } // namespace
 
-void Autopilot::CollectObstacleBoxes(const Transform& root, const Transform* skip, std::vector<BoxCollider*>& out)
+void Autopilot::CollectObstacleBoxes(const Transform& root, const Transform* skip, const Transform* skipToo,
+                                     std::vector<BoxCollider*>& out)
 {
     for (Transform* child : root.children())
     {
-        if (child == skip || !child->gameObject().activeInHierarchy())
+        if (child == skip || child == skipToo || !child->gameObject().activeInHierarchy())
             continue;
         if (child->gameObject().layer == k_ObstacleLayer)
             child->gameObject().GetComponents(out);
-        CollectObstacleBoxes(*child, skip, out);
+        CollectObstacleBoxes(*child, skip, skipToo, out);
     }
 }
 
@@ -152,9 +153,11 @@ void Autopilot::ReadTrack(const TrackManager& track, const CharacterInputControl
             continue;
         if (glm::dot(segment->transform().position() - origin, forward) > horizon + 40.0f)
             break;
-        // Only objects on the obstacle layer carry what matters; the coins are left out of the walk.
+        // Only objects on the obstacle layer carry what matters; the coins and the path are left out of
+        // the walk.
         boxes.clear();
-        CollectObstacleBoxes(segment->transform(), segment->collectibleTransform.Get(), boxes);
+        CollectObstacleBoxes(segment->transform(), segment->collectibleTransform.Get(), segment->pathParent.Get(),
+                             boxes);
         for (BoxCollider* box : boxes)
         {
             if (!box->isActiveAndEnabled())

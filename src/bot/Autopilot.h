@@ -53,8 +53,9 @@ public:
 private:
     // Whether another threat of that pass comes in the lane within span after threats[index].
     static bool Followed(const std::vector<Threat>& threats, size_t index, int lane, Pass pass, float span);
+    // The obstacle boxes below root, leaving out the subtrees that carry none (coins, path points).
     static void CollectObstacleBoxes(const platform::Transform& root, const platform::Transform* skip,
-                                     std::vector<platform::BoxCollider*>& out);
+                                     const platform::Transform* skipToo, std::vector<platform::BoxCollider*>& out);
     void DriveMenus();
     // Answers a tutorial card with its move, or presses the finish card's button; true while one shows.
     bool AnswerTutorial();

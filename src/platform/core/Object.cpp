@@ -7,12 +7,6 @@ namespace platform
 
 namespace
 {
-struct Slot
-{
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-
 // Room for a run's objects and components, so the tables don't grow during one.
 constexpr size_t k_SlotRoom = 8192;
 
@@ -24,9 +18,9 @@ std::vector<T> WithRoom()
     return list;
 }
 
-std::vector<Slot>& Slots()
+std::vector<Object::Slot>& Slots()
 {
-    static std::vector<Slot> s_Slots = WithRoom<Slot>();
+    static std::vector<Object::Slot> s_Slots = WithRoom<Object::Slot>();
     return s_Slots;
 }
 
@@ -53,6 +47,8 @@ Object::Object()
     {
         slot = static_cast<uint32_t>(slots.size());
         slots.push_back({});
+        s_SlotData = slots.data();
+        s_SlotCount = slots.size();
     }
     slots[slot].object = this;
     m_Id = {slot, slots[slot].generation};
@@ -69,15 +65,6 @@ Object::~Object()
         slot.generation = 1;
     FreeSlots().push_back(m_Id.slot);
     --s_Live;
-}
-
-Object* Object::Find(ObjectId id)
-{
-    const auto& slots = Slots();
-    if (id.generation == 0 || id.slot >= slots.size())
-        return nullptr;
-    const Slot& slot = slots[id.slot];
-    return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 size_t Object::LiveCount() { return s_Live; }

@@ -35,10 +35,27 @@ public:
     static void operator delete(void* block, std::size_t size) noexcept { RecycledFree(block, size); }
 
     // The live object with this id, or null once it has been destroyed.
-    static Object* Find(ObjectId id);
+    static Object* Find(ObjectId id)
+    {
+        if (id.generation == 0 || id.slot >= s_SlotCount)
+            return nullptr;
+        const Slot& slot = s_SlotData[id.slot];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
     static size_t LiveCount();
 
+    // An entry of the table of live objects.
+    struct Slot
+    {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+
 private:
+    // The table of slots as it stands, for Find (it is called for every component in every phase).
+    static inline const Slot* s_SlotData = nullptr;
+    static inline size_t s_SlotCount = 0;
+
     ObjectId m_Id;
 };
 
