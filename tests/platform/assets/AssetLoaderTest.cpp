@@ -1,5 +1,6 @@
 #include "platform/assets/AssetLoader.h"
 #include "platform/core/Behaviour.h"
+#include "platform/scenes/SceneManager.h"
 #include "support/EngineFixture.h"
 
 #include <string>
@@ -144,4 +145,26 @@ TEST_F(AssetLoading, AnInstantiationNobodyWaitsForAnyMoreMakesNothing)
     Frames(1);
     EXPECT_EQ(GameObject::Find("a"), nullptr);
     EXPECT_EQ(Awakened::count, 0);
+}
+
+TEST_F(AssetLoading, ATemplateIsBuiltOnceForTheWholeRunThroughSceneLoads)
+{
+    int templateBuilds = 0, instanceBuilds = 0;
+    AssetLoader::Get().Register("segment", {"segments"}, [&] {
+        ++(World::Get().currentScene == GameObject::k_TemplateScene ? templateBuilds : instanceBuilds);
+        return GameObject::Create("segment");
+    });
+    std::vector<AssetHandle> placed; // held, so the instantiations are wanted
+    SceneManager::Get().Register("level", [&] { placed.push_back(AssetLoader::Get().InstantiateAsync("segment")); });
+    for (int load = 0; load < 3; ++load)
+    {
+        SCOPED_TRACE(load);
+        ASSERT_TRUE(SceneManager::Get().LoadSceneNow("level"));
+        AssetHandle label = AssetLoader::Get().LoadAssetsAsync("segments", nullptr);
+        Frames(2);
+        EXPECT_EQ(label.Results().size(), 1u);
+        EXPECT_NE(GameObject::Find("segment"), nullptr);
+    }
+    EXPECT_EQ(templateBuilds, 1);
+    EXPECT_EQ(instanceBuilds, 3);
 }
