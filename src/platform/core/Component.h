@@ -20,7 +20,7 @@ public:
     ~Component() override = default;
 
     GameObject& gameObject() const { return *m_GameObject; }
-    Transform& transform() const;
+    Transform& transform() const { return *m_Transform; }
     const recycled::string& name() const;
 
     // Defined in GameObject.h: include it where this is called.
@@ -54,7 +54,7 @@ public:
     }
     // True while the component takes part in frames: its object is active in the hierarchy and, for a
     // behaviour, it is enabled.
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return m_Running; }
 
 private:
     friend class GameObject;
@@ -63,6 +63,7 @@ private:
     static constexpr uint8_t k_Update = 1, k_FixedUpdate = 2, k_LateUpdate = 4;
 
     GameObject* m_GameObject = nullptr;
+    Transform* m_Transform = nullptr; // its object's, kept here as every frame asks for it
     uint8_t m_Without = 0; // the frame calls this component's class does not override
     bool m_Awoken = false;
     bool m_Started = false;

@@ -20,6 +20,7 @@ void GameObject::Attach(std::unique_ptr<Component> component)
 {
     Component& added = *component;
     added.m_GameObject = this;
+    added.m_Transform = m_Transform;
     m_Components.push_back(std::move(component));
     World::Get().OnComponentAdded(added);
 }

@@ -71,6 +71,7 @@ GameObject* World::CreateObject(std::string_view name)
     transform->m_TypeIndex = ExactTypeIndex<Transform>();
     object->m_Transform = transform.get();
     transform->m_GameObject = object;
+    transform->m_Transform = transform.get();
     object->m_Components.push_back(std::move(transform));
     if (building())
         m_Built.push_back(object->id());
