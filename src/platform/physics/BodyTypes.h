@@ -38,6 +38,8 @@ struct ColliderShape
     {
         return {ShapeType::SPHERE, center, glm::vec3(1.0f), radius};
     }
+
+    friend bool operator==(const ColliderShape&, const ColliderShape&) = default;
 };
 
 // Where the collider's object is in the world. Scale is the object's lossy world scale: a box scales per

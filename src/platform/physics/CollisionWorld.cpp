@@ -28,11 +28,6 @@ bool SamePose(const BodyPose& a, const BodyPose& b)
     return a.position == b.position && a.rotation == b.rotation && a.scale == b.scale;
 }
 
-bool SameShape(const ColliderShape& a, const ColliderShape& b)
-{
-    return a.type == b.type && a.center == b.center && a.size == b.size && a.radius == b.radius;
-}
-
 int CheckedLayer(int layer)
 {
     assert(layer >= 0 && layer < LayerMask::k_LayerCount);
@@ -116,7 +111,7 @@ bool CollisionWorld::SetShape(BodyHandle body, const ColliderShape& shape)
     Slot* slot = Resolve(body);
     if (!slot)
         return false;
-    if (SameShape(slot->desc.shape, shape))
+    if (slot->desc.shape == shape)
         return true;
     slot->desc.shape = shape;
     UpdateWorldShape(*slot);

@@ -27,11 +27,6 @@ BodyPose PoseOf(const Transform& transform)
     transform.GetWorldPose(pose.position, pose.rotation, pose.scale);
     return pose;
 }
-
-bool SameShape(const ColliderShape& a, const ColliderShape& b)
-{
-    return a.type == b.type && a.center == b.center && a.size == b.size && a.radius == b.radius;
-}
 } // namespace
 
 PhysicsSystem::PhysicsSystem()
@@ -118,7 +113,7 @@ void PhysicsSystem::Sync()
             collider->m_SyncedFrame = frame;
         }
         ColliderShape shape = collider->shape();
-        if (!SameShape(shape, collider->m_SyncedShape))
+        if (shape != collider->m_SyncedShape)
         {
             m_World.SetShape(body, shape);
             collider->m_SyncedShape = shape;
