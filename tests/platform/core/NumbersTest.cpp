@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,26 @@ const std::vector<std::string> k_Texts = {
     "infinit", "nan", "-nan", "NaN(123)", "nan(", "nan(1", "0.000000000000000000000000000000000000000000000001",
     "12345678901234567890123456789", "1e2147483648", "0e999999"};
 
+// The table, then random texts over the characters a number can be made of.
+std::vector<std::string> Texts()
+{
+    std::vector<std::string> texts = k_Texts;
+    const std::string alphabet = "0123456789.eE+-infatyINFATY(_)x ";
+    std::mt19937 random(12345);
+    for (int i = 0; i < 20000; ++i)
+    {
+        std::string text(random() % 14, ' ');
+        for (char& c : text)
+            c = alphabet[random() % alphabet.size()];
+        texts.push_back(text);
+    }
+    return texts;
+}
+
 template <typename T>
 void ExpectSameAsStandard()
 {
-    for (const std::string& text : k_Texts)
+    for (const std::string& text : Texts())
     {
         SCOPED_TRACE("\"" + text + "\"");
         const char* first = text.data();
