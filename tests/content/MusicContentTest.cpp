@@ -16,6 +16,22 @@ using namespace game;
 namespace
 {
 
+// Four seconds of loop with a note ringing over its seam: small, so the baking tests stay cheap.
+StepSequencer ShortLoop()
+{
+    StepSequencer loop;
+    loop.tempo = 120.0f;
+    loop.bars = 2;
+    loop.AddPattern(Synth::MakeInstrument(Tone{Waveform::SINE, 160.0f, 42.0f, 0.5f, 0.11f, {0.001f, 0.09f, 0.3f, 0.06f},
+                                               0.8f, 0.0f, 0.0f, 1},
+                                          false),
+                    "X...x...", 40.0f);
+    loop.AddTrack(Synth::MakeInstrument(Tone{Waveform::SAW, 0.0f, 0.0f, 0.5f, 0.2f, {0.2f, 0.4f, 0.7f, 0.6f}, 0.3f,
+                                             1300.0f, 120.0f, 1}),
+                  {{0, 57.0f, 8}, {8, 60.0f, 8}, {16, 64.0f, 8}, {28, 62.0f, 8}}, 1.0f, 0.4f);
+    return loop;
+}
+
 class MusicContent : public EngineFixture
 {
 protected:
@@ -154,14 +170,14 @@ TEST_F(MusicContent, TheMixerHasTheThreeGroupsAtTheirAuthoredLevel)
 
 TEST_F(MusicContent, AThemeThatStartsPlayingIsBakedAheadOfTheOthers)
 {
-    AudioClipPtr first = ClipBaker::Bake("first", MenuTheme());
-    AudioClipPtr played = ClipBaker::Bake("played", GameOverTheme());
+    AudioClipPtr first = ClipBaker::Bake("first", ShortLoop());
+    AudioClipPtr played = ClipBaker::Bake("played", ShortLoop());
     ClipBaker::Step(1000);
     EXPECT_FALSE(first->GetSamples().empty());
     EXPECT_TRUE(played->GetSamples().empty()) << "first come, first served";
     ClipBaker::Prioritize(played);
     // Layers started together: the first played is baked first, then the next.
-    AudioClipPtr second = ClipBaker::Bake("second", GameOverTheme());
+    AudioClipPtr second = ClipBaker::Bake("second", ShortLoop());
     ClipBaker::Prioritize(second);
     const int firstReady = first->GetReadyFrames();
     while (!ClipBaker::IsBaked(played))
@@ -179,11 +195,11 @@ TEST_F(MusicContent, AThemeThatStartsPlayingIsBakedAheadOfTheOthers)
 // exactly the finished loop, the rings over the seam at its start.
 TEST_F(MusicContent, AThemeTheMixReachesBeforeItIsBakedPlaysInTimeAndWhole)
 {
-    const std::vector<float> whole = GameOverTheme().RenderStereo();
+    const std::vector<float> whole = ShortLoop().RenderStereo();
     const size_t length = whole.size() / 2;
-    const size_t wrap = static_cast<size_t>(SequencerStream(GameOverTheme()).GetWrapFrames());
+    const size_t wrap = static_cast<size_t>(SequencerStream(ShortLoop()).GetWrapFrames());
     ASSERT_GT(wrap, 0u) << "the theme rings over its seam";
-    AudioClipPtr theme = ClipBaker::Bake("theme", GameOverTheme());
+    AudioClipPtr theme = ClipBaker::Bake("theme", ShortLoop());
     AudioEngine::SetCapture(true);
     PlayLooped(theme);
     AudioEngine::Advance(0.5f);
@@ -210,8 +226,8 @@ TEST_F(MusicContent, AThemeTheMixReachesBeforeItIsBakedPlaysInTimeAndWhole)
 // Sound added to the part of the loop a voice is yet to play would start mid-way, with a click.
 TEST_F(MusicContent, TheRingsOverTheSeamWaitTillTheLoopsStartHasBeenPlayed)
 {
-    AudioClipPtr theme = ClipBaker::Bake("theme", GameOverTheme());
-    const int wrap = SequencerStream(GameOverTheme()).GetWrapFrames();
+    AudioClipPtr theme = ClipBaker::Bake("theme", ShortLoop());
+    const int wrap = SequencerStream(ShortLoop()).GetWrapFrames();
     AudioEngine::SetCapture(true);
     PlayLooped(theme);
     AudioEngine::Advance(0.1f);
