@@ -365,17 +365,28 @@ void AudioEngine::RenderVoice(Voice& voice, float* out, int frames)
         const float leftPan = std::min(1.0f, 1.0f - voice.pan) * (1.0f / AudioClip::k_FullScale);
         const float rightPan = std::min(1.0f, 1.0f + voice.pan) * (1.0f / AudioClip::k_FullScale);
         float gain = voice.gain;
-        for (int i = 0; i < count; ++i)
+        int i = 0;
+        for (; i < count && gain != target; ++i)
         {
-            if (gain != target)
-                gain = std::fabs(target - gain) <= k_GainStep
-                           ? target
-                           : gain + std::copysign(k_GainStep, target - gain);
-            const float left = source[i * channels];
-            const float right = source[i * channels + channels - 1];
-            destination[i * 2] += left * gain * leftPan;
-            destination[i * 2 + 1] += right * gain * rightPan;
+            gain = std::fabs(target - gain) <= k_GainStep ? target : gain + std::copysign(k_GainStep, target - gain);
+            destination[i * 2] += source[i * channels] * gain * leftPan;
+            destination[i * 2 + 1] += source[i * channels + channels - 1] * gain * rightPan;
         }
+        // Settled, the common case: one gain a side, a loop the compiler can widen.
+        const float left = gain * leftPan;
+        const float right = gain * rightPan;
+        if (channels == 2)
+            for (; i < count; ++i)
+            {
+                destination[i * 2] += source[i * 2] * left;
+                destination[i * 2 + 1] += source[i * 2 + 1] * right;
+            }
+        else
+            for (; i < count; ++i)
+            {
+                destination[i * 2] += source[i] * left;
+                destination[i * 2 + 1] += source[i] * right;
+            }
         voice.gain = gain;
         voice.position += count;
         frame += count;
