@@ -308,7 +308,11 @@ int RunInBrowser(Options options, std::unique_ptr<Backend> backend, const Engine
         delete run;
         return status;
     }
+    const bool headless = run->options.headless;
     emscripten_set_main_loop_arg(BrowserFrame, run, 0, false);
+    // Headless there is no screen to wait for: as natively, frames follow each other at once.
+    if (headless)
+        emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
     return 0;
 }
 #endif
