@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: the default preset, then AddressSanitizer + UBSan, the APK
-# packaging check, the web build (the game in node against the native one, and the unit tests in
-# node), then each fuzz target for a short bounded time.
+# packaging check, the web build (the game in node against the native one, the unit tests in node, and
+# the page in headless Chromium), then each fuzz target for a short bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -43,6 +43,9 @@ done
 # The unit tests in node; those that start the game binary or need threads are not built for it.
 (cd "$scratch" && node --no-experimental-fetch "$OLDPWD/build/web/game/fishbone_tests.js")
 
+echo "== web page in Chromium"
+tests/web/chromium.sh
+
 if [ -d fuzz ] && ls fuzz/*.cpp >/dev/null 2>&1; then
     echo "== fuzz"
     # A fuzz folder configured with another compiler would be reset by CMake without the preset's
@@ -63,12 +66,4 @@ if [ -d fuzz ] && ls fuzz/*.cpp >/dev/null 2>&1; then
         "build/fuzz/$name" -max_total_time="${FUZZ_SECONDS:-40}" -timeout=10 -rss_limit_mb=2048 \
             -print_final_stats=1 -artifact_prefix="build/fuzz/$name-" "$corpus"
     done
-fi
-
-# The page in headless Chromium, on the web build (scripts/web.sh build) and the default preset's game.
-if [ -f build/web/fishbone-run.wasm ]; then
-    echo "== web page in Chromium"
-    tests/web/chromium.sh
-else
-    echo "== web page in Chromium: skipped, there is no web build in build/web/ (scripts/web.sh build)"
 fi
