@@ -1,10 +1,10 @@
 #include "platform/app/AllocationCounter.h"
 #include "support/RunGame.h"
+#include "support/ReadText.h"
 #include "support/TempDir.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,14 +12,6 @@
 
 namespace
 {
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Just enough of a JSON reader to tell a well-formed document from a broken one.
 bool SkipValue(const std::string& s, size_t& i);
 void SkipSpace(const std::string& s, size_t& i)
@@ -105,7 +97,7 @@ TEST(HeadlessApp, RunsAFixedNumberOfFramesAndPrintsTheFigures)
     for (const char* figure : {"frame_ms_median", "frame_ms_p99", "work_fps", "heap_allocs_per_frame", "peak_rss_mb",
                                "main_cpu_ms_per_frame"})
         EXPECT_GE(StatValue(run.output, figure), 0.0) << figure;
-    std::string json = ReadFile(dump);
+    std::string json = ReadText(dump);
     EXPECT_TRUE(IsJson(json)) << json;
     EXPECT_NE(json.find("\"Turntable 0\""), std::string::npos);
     EXPECT_NE(json.find("\"Turntable 0/Marble\""), std::string::npos);
@@ -193,8 +185,8 @@ TEST(HeadlessApp, PeakMemoryIsTheGamesOwn)
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(output);
-    double peak = StatValue(ReadFile(output), "peak_rss_mb");
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadText(output);
+    double peak = StatValue(ReadText(output), "peak_rss_mb");
     EXPECT_GT(peak, 1.0);
     EXPECT_LT(peak, 400.0) << "the parent holds " << (k_ParentBytes >> 20) << " MB" << (ballast[0] ? "" : "");
 }

@@ -3,11 +3,11 @@
 #include "platform/core/StaticReset.h"
 #include "progress/PlayerData.h"
 #include "support/RunGame.h"
+#include "support/ReadText.h"
 #include "support/TempDir.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace
 {
@@ -23,14 +23,6 @@ void WriteProfile(const std::string& dir)
     data.highscores = {{"Tess", 120}};
     data.Save();
     platform::StaticReset::RunAll();
-}
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // From the title screen into the loadout, the mode picked with presses of ModeNext, then Run.

@@ -2,24 +2,16 @@
 #include "platform/core/StaticReset.h"
 #include "progress/PlayerData.h"
 #include "support/RunGame.h"
+#include "support/ReadText.h"
 #include "support/TempDir.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 using game::PlayerData;
 
 namespace
 {
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The real game on the start screen, headless; a screen just shown takes presses after 0.3 s.
 GameRun Play(const TempDir& dir, const std::string& script, int frames)
 {
@@ -31,7 +23,7 @@ GameRun Play(const TempDir& dir, const std::string& script, int frames)
 
 bool TermsShown(const TempDir& dir)
 {
-    return ReadFile(dir.path() + "/dump.json").find("\"AcceptButton\"") != std::string::npos;
+    return ReadText(dir.path() + "/dump.json").find("\"AcceptButton\"") != std::string::npos;
 }
 
 // The profile as the next start reads it, in this process.
@@ -51,12 +43,12 @@ TEST(SettingsFlow, TheTermsShowUntilAcceptedAndRefusingQuitsStoringNothing)
     GameRun first = Play(dir, "", 5);
     ASSERT_EQ(first.status, 0) << first.output;
     EXPECT_TRUE(TermsShown(dir));
-    const std::string before = ReadFile(dir.path() + "/save.bin");
+    const std::string before = ReadText(dir.path() + "/save.bin");
 
     GameRun refused = Play(dir, "12 tap RefuseButton\n", 300);
     EXPECT_EQ(refused.status, 0) << refused.output;
     EXPECT_LT(StatValue(refused.output, "frames"), 20.0) << "the game quits at once\n" << refused.output;
-    EXPECT_EQ(ReadFile(dir.path() + "/save.bin"), before) << "refusing stores nothing";
+    EXPECT_EQ(ReadText(dir.path() + "/save.bin"), before) << "refusing stores nothing";
 
     GameRun again = Play(dir, "12 tap AcceptButton\n", 20);
     ASSERT_EQ(again.status, 0) << again.output;

@@ -2,22 +2,11 @@
 #include "platform/core/StaticReset.h"
 #include "progress/PlayerData.h"
 #include "support/RunGame.h"
+#include "support/ReadText.h"
 #include "support/TempDir.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
-
-namespace
-{
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-} // namespace
 
 // A first start: the player taps Play on the title screen and lands in the runner's loadout.
 TEST(StartFlow, FirstTapOnPlayRecordsTheFirstStartAndOpensTheLoadout)
