@@ -36,12 +36,14 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 measure() {
     python3 - "$out" "$@" <<'PY'
 import resource, subprocess, sys, time
+# A launcher that runs helpers before starting the interpreter leaves their CPU in these counters.
+r0 = resource.getrusage(resource.RUSAGE_CHILDREN)
 t0 = time.monotonic()
 with open(sys.argv[1], 'w') as out:
     subprocess.run(sys.argv[2:], stdout=out, stderr=subprocess.DEVNULL, check=True)
 wall = time.monotonic() - t0
 r = resource.getrusage(resource.RUSAGE_CHILDREN)
-print(f'{wall:.4f} {(r.ru_utime + r.ru_stime) * 1000:.2f}')
+print(f'{wall:.4f} {(r.ru_utime + r.ru_stime - r0.ru_utime - r0.ru_stime) * 1000:.2f}')
 PY
 }
 stat() { awk -v n="$1" '$1 == "stat" && $2 == n { print $3 }' "$2"; }
