@@ -19,9 +19,12 @@ void LanePan::Awake()
 void LanePan::LateUpdate()
 {
     AudioSource* source = m_Source.Get();
+    // A sound played meanwhile is mixed at the frame's end, after this has set its pan.
+    if (!source || (!forOneShots && !source->isPlaying()))
+        return;
     TrackManager* track = TrackManager::instance();
     CharacterInputController* controller = track ? track->characterController.Get() : nullptr;
-    if (!source || !controller || !(laneOffset > 0.0f))
+    if (!controller || !(laneOffset > 0.0f))
         return;
     const Transform& centre = controller->transform();
     const float lateral = glm::dot(transform().position() - centre.position(), centre.right());

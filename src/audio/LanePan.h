@@ -13,6 +13,8 @@ class LanePan : public platform::Behaviour
 public:
     float laneOffset = 1.0f; // the distance between lanes
     float lanePan = 0.5f;    // the pan of a sound one lane from the centre
+    // Keeps the pan current while the source is silent too: one-shots take the pan they start with.
+    bool forOneShots = false;
 
     void Awake() override;
     void LateUpdate() override;

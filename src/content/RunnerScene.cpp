@@ -90,7 +90,9 @@ Runner BuildRunner()
     body->AddComponent<Rigidbody>();
     body->AddComponent<AudioSource>();
     RouteTo(*body, "SFX");
-    body->AddComponent<LanePan>()->laneOffset = RunTuning::laneOffset;
+    auto* pan = body->AddComponent<LanePan>();
+    pan->laneOffset = RunTuning::laneOffset;
+    pan->forOneShots = true;
     auto* collider = body->AddComponent<CharacterCollider>();
     collider->controller = controller;
     collider->coinSound = RunSounds::Get().coin;

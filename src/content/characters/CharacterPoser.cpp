@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
+#include "platform/render/RenderSystem.h"
 
 #include <cmath>
 
@@ -209,6 +210,13 @@ void CharacterPoser::OnEnable()
     m_Applied = Target();
     m_Fade = 1.0f;
     Apply(m_Applied);
+}
+
+void CharacterPoser::Start()
+{
+    // Posing moves only the model's parts, never the collider: where nothing draws, it is left out.
+    if (!RenderSystem::Get().meshesWanted)
+        SetEnabled(false);
 }
 
 CharacterPose CharacterPoser::Target() const

@@ -32,6 +32,7 @@ public:
     float fadeSeconds = 0.12f;
 
     void OnEnable() override;
+    void Start() override;
     void LateUpdate() override;
 
 private:

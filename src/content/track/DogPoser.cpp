@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
+#include "platform/render/RenderSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,13 @@ namespace game
 {
 
 using namespace platform;
+
+void DogPoser::Start()
+{
+    // The pose is the model's alone (the collider is the root's): nobody sees it where nothing draws.
+    if (!RenderSystem::Get().meshesWanted)
+        SetEnabled(false);
+}
 
 void DogPoser::LateUpdate()
 {

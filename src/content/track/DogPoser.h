@@ -18,6 +18,7 @@ public:
     platform::Ref<platform::Transform> body, head, tail;
     platform::Ref<platform::Transform> legs[4]; // front left, front right, back left, back right
 
+    void Start() override;
     void LateUpdate() override;
 
 private:

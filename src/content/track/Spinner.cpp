@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/render/RenderSystem.h"
 
 #include <cmath>
 
@@ -10,7 +11,13 @@ namespace game
 
 using namespace platform;
 
-void Spinner::Start() { m_RestHeight = transform().localPosition.y; }
+void Spinner::Start()
+{
+    // Only the model turns, never the collider: where nothing is drawn, nothing needs to turn.
+    if (!RenderSystem::Get().meshesWanted)
+        return SetEnabled(false);
+    m_RestHeight = transform().localPosition.y;
+}
 
 void Spinner::Update()
 {
