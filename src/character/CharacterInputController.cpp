@@ -33,7 +33,7 @@ void CharacterInputController::Init()
     m_CurrentLane = k_StartingLane;
     m_TargetPosition = Vector3(0.0f);
     if (CharacterCollider* collider = characterCollider.Get())
-        collider->transform().localPosition = Vector3(0.0f);
+        collider->transform().SetLocalPosition(Vector3(0.0f));
     m_CurrentLife = maxLife;
     m_Audio = GetComponent<AudioSource>();
     m_ObstacleLayer = 1 << LayerMask::NameToLayer("Obstacle");
@@ -277,7 +277,7 @@ void CharacterInputController::Update()
     if (!collider)
         return;
     Transform& body = collider->transform();
-    body.localPosition = MoveTowards(body.localPosition, target, laneChangeSpeed * Time::deltaTime);
+    body.SetLocalPosition(MoveTowards(body.localPosition(), target, laneChangeSpeed * Time::deltaTime));
 
     // 5. Shadow.
     if (GameObject* shadow = blobShadow.Get())

@@ -52,7 +52,7 @@ Routine Consumable::BaseStarted(CharacterInputController& c)
         Vector3 offset = effect->transform().position();
         if (CharacterCollider* collider = c.characterCollider.Get())
             effect->transform().SetParent(&collider->transform(), false);
-        effect->transform().localPosition = offset;
+        effect->transform().SetLocalPosition(offset);
     }
 }
 

@@ -46,14 +46,14 @@ void RegisterEngineTestScene()
 {
     AssetLoader::Get().Register("engine-test/marble", {"engine-test"}, [] {
         GameObject* marble = GameObject::Create("Marble");
-        marble->transform().localScale = Vector3(0.5f);
+        marble->transform().SetLocalScale(Vector3(0.5f));
         return marble;
     });
     SceneManager::Get().Register("engine-test", [] {
         for (int i = 0; i < 8; ++i)
         {
             GameObject* table = GameObject::Create("Turntable " + std::to_string(i));
-            table->transform().localPosition = Vector3(static_cast<float>(i) * 2.0f, 0.0f, 0.0f);
+            table->transform().SetLocalPosition(Vector3(static_cast<float>(i) * 2.0f, 0.0f, 0.0f));
             table->AddComponent<Turntable>()->degreesPerSecond = 30.0f * static_cast<float>(i + 1);
         }
     });

@@ -37,8 +37,8 @@ GameObject* PlaceMesh(const char* name, std::shared_ptr<const Mesh> mesh, std::s
                   Vector3 position, Vector3 euler = Vector3(0.0f))
 {
     GameObject* object = GameObject::Create(name);
-    object->transform().localPosition = position;
-    object->transform().localRotation = Euler(euler.x, euler.y, euler.z);
+    object->transform().SetLocalPosition(position);
+    object->transform().SetLocalRotation(Euler(euler.x, euler.y, euler.z));
     auto* renderer = object->AddComponent<MeshRenderer>();
     renderer->mesh = std::move(mesh);
     renderer->material = std::move(material);
@@ -70,11 +70,11 @@ void BuildWorld()
     ShaderGlobals::SetGlobalFloat(ShaderGlobals::k_CurveStrength, 0.0015f);
 
     GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->transform().localPosition = Vector3(0.0f, 3.2f, -6.0f);
-    cameraObject->transform().localRotation = Euler(14.0f, 0.0f, 0.0f);
+    cameraObject->transform().SetLocalPosition(Vector3(0.0f, 3.2f, -6.0f));
+    cameraObject->transform().SetLocalRotation(Euler(14.0f, 0.0f, 0.0f));
     cameraObject->AddComponent<Camera>()->fieldOfView = 62.0f;
     GameObject* sun = GameObject::Create("Sun");
-    sun->transform().localRotation = Euler(50.0f, -30.0f, 0.0f);
+    sun->transform().SetLocalRotation(Euler(50.0f, -30.0f, 0.0f));
     sun->AddComponent<Light>();
 
     auto ground = std::make_shared<Mesh>(MeshBuilder::Box({6.0f, 0.4f, 10.0f}, Color::Hex(0x8A8F99)));
@@ -119,7 +119,7 @@ void BuildWorld()
     PlaceMesh("Blinking", shield, MakeMaterial(true, true), {1.6f, 1.2f, 16.0f});
 
     GameObject* sparks = GameObject::Create("Sparks");
-    sparks->transform().localPosition = Vector3(-1.6f, 1.0f, 14.0f);
+    sparks->transform().SetLocalPosition(Vector3(-1.6f, 1.0f, 14.0f));
     auto* particles = sparks->AddComponent<ParticleSystem>();
     particles->emitter.settings.rate = 60.0f;
     particles->emitter.settings.startColor = Color::Hex(0xFFE066);

@@ -259,15 +259,16 @@ void Build()
 {
     BuildMusicPlayer();
     GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->transform().localPosition = CharacterInputController::k_StartingPosition + RunTuning::cameraOffset;
-    cameraObject->transform().localRotation = Euler(RunTuning::cameraPitch, 0.0f, 0.0f);
+    cameraObject->transform().SetLocalPosition(CharacterInputController::k_StartingPosition +
+                                               RunTuning::cameraOffset);
+    cameraObject->transform().SetLocalRotation(Euler(RunTuning::cameraPitch, 0.0f, 0.0f));
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->fieldOfView = RunTuning::cameraFieldOfView;
     camera->farClipPlane = 600.0f;
     camera->cullingMask = ~(1u << 5); // the UI layer's models belong to the loadout preview
 
     GameObject* sun = GameObject::Create("Sun");
-    sun->transform().localRotation = Euler(50.0f, -30.0f, 0.0f);
+    sun->transform().SetLocalRotation(Euler(50.0f, -30.0f, 0.0f));
     sun->AddComponent<Light>();
     GameObject::Create("WorldCurver")->AddComponent<WorldCurver>()->curveStrength = RunTuning::curveStrength;
 

@@ -51,11 +51,11 @@ void BuildStage()
     ShaderGlobals::SetGlobalFloat(ShaderGlobals::k_CurveStrength, 0.0f);
 
     GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->transform().localPosition = Vector3(0.0f, 1.4f, -3.6f);
-    cameraObject->transform().localRotation = Euler(8.0f, 0.0f, 0.0f);
+    cameraObject->transform().SetLocalPosition(Vector3(0.0f, 1.4f, -3.6f));
+    cameraObject->transform().SetLocalRotation(Euler(8.0f, 0.0f, 0.0f));
     cameraObject->AddComponent<Camera>()->fieldOfView = 50.0f;
     GameObject* sun = GameObject::Create("Sun");
-    sun->transform().localRotation = Euler(45.0f, -35.0f, 0.0f);
+    sun->transform().SetLocalRotation(Euler(45.0f, -35.0f, 0.0f));
     sun->AddComponent<Light>();
 
     auto material = std::make_shared<Material>();
@@ -68,8 +68,8 @@ void BuildStage()
     groundMesh->material = material;
 
     GameObject* cat = GameObject::Create("TitleCat");
-    cat->transform().localRotation = Euler(0.0f, 200.0f, 0.0f);
-    cat->transform().localScale = Vector3(1.3f);
+    cat->transform().SetLocalRotation(Euler(0.0f, 200.0f, 0.0f));
+    cat->transform().SetLocalScale(Vector3(1.3f));
     cat->AddComponent<TitleCat>();
 }
 

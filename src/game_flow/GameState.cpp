@@ -202,18 +202,19 @@ void GameState::UpdateUI()
             // Each number pops in a little large and settles, so it reads for the whole of its time
             // (growing from nothing, a number was too small to read for half of it).
             if (rect)
-                rect->transform().localScale = Vector3(1.0f + k_CountdownPop * (timeToStart - std::floor(timeToStart)));
+                rect->transform().SetLocalScale(
+                    Vector3(1.0f + k_CountdownPop * (timeToStart - std::floor(timeToStart))));
             m_GoTimeLeft = k_GoSeconds;
         }
         else if (m_GoTimeLeft > 0.0f)
         {
             t->text = "Go!";
             if (rect)
-                rect->transform().localScale = Vector3(1.0f + k_CountdownPop * m_GoTimeLeft / k_GoSeconds);
+                rect->transform().SetLocalScale(Vector3(1.0f + k_CountdownPop * m_GoTimeLeft / k_GoSeconds));
             m_GoTimeLeft -= Time::deltaTime;
         }
         else if (rect)
-            rect->transform().localScale = Vector3(0.0f);
+            rect->transform().SetLocalScale(Vector3(0.0f));
     }
     if (Image* icon = inventoryIcon.Get())
     {

@@ -352,17 +352,17 @@ Routine LoadoutState::PopulateCharacters()
 
     Helpers::SetRendererLayerRecursive(*instance, k_UILayer);
     instance->transform().SetParent(charPosition.Get(), false);
-    instance->transform().localRotation = k_FlippedYAxisRotation;
+    instance->transform().SetLocalRotation(k_FlippedYAxisRotation);
     if (GameObject* previous = m_Character.Get())
         AssetLoader::Get().ReleaseInstance(previous);
     m_Character = instance;
     if (Text* t = charNameDisplay.Get())
         t->text = characterName;
 
-    instance->transform().localPosition = Vector3(1000.0f, 0.0f, 0.0f);
+    instance->transform().SetLocalPosition(Vector3(1000.0f, 0.0f, 0.0f));
     co_await WaitForEndOfFrame();
     if (GameObject* shown = m_Character.Get())
-        shown->transform().localPosition = Vector3(0.0f);
+        shown->transform().SetLocalPosition(Vector3(0.0f));
     SetupAccessory();
 
     m_IsLoadingCharacter = false;

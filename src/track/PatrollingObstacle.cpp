@@ -50,8 +50,8 @@ void PatrollingObstacle::Setup()
     // One lane to the right along the obstacle's own right axis, expressed in its parent's space
     // (the parent is turned and mirrored with its segment).
     m_OriginalPosition = LocalOffset(transform().right() * laneOffset);
-    transform().localPosition = m_OriginalPosition;
-    m_SweepAxis = LocalOffset(transform().right()) - transform().localPosition;
+    transform().SetLocalPosition(m_OriginalPosition);
+    m_SweepAxis = LocalOffset(transform().right()) - transform().localPosition();
     float sweepTime = Random::Range(minTime, maxTime);
     m_MaxSpeed = 2.0f * k_LaneOffsetToFullWidth * laneOffset / sweepTime;
     if (Animator* anim = animator.Get())
@@ -78,7 +78,7 @@ void PatrollingObstacle::Update()
     float s = std::fmod(m_CurrentPos, 2.0f * width);
     if (s > width)
         s = 2.0f * width - s;
-    transform().localPosition = m_OriginalPosition - m_SweepAxis * s;
+    transform().SetLocalPosition(m_OriginalPosition - m_SweepAxis * s);
 }
 
 void PatrollingObstacle::Impacted()

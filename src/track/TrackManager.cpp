@@ -283,10 +283,12 @@ void TrackManager::PlaceCloud()
     float r1 = Random::value();
     float r2 = Random::value();
     float r3 = Random::value();
-    cloud->transform().localPosition = Vector3(minimum.x + (r3 - 0.5f) * spread.x, minimum.y + (r1 - 0.5f) * spread.y,
-                                               lastZ + (r2 - 0.5f) * spread.z);
-    cloud->transform().localScale = cloudTemplate->transform().localScale * (1.0f + (Random::value() - 0.5f) * 0.5f);
-    cloud->transform().localRotation = Euler(0.0f, Random::value() * 360.0f, 0.0f);
+    cloud->transform().SetLocalPosition(Vector3(minimum.x + (r3 - 0.5f) * spread.x,
+                                                minimum.y + (r1 - 0.5f) * spread.y,
+                                                lastZ + (r2 - 0.5f) * spread.z));
+    cloud->transform().SetLocalScale(cloudTemplate->transform().localScale() *
+                                     (1.0f + (Random::value() - 0.5f) * 0.5f));
+    cloud->transform().SetLocalRotation(Euler(0.0f, Random::value() * 360.0f, 0.0f));
     ++_parallaxRootChildren;
 }
 
@@ -356,9 +358,10 @@ void TrackManager::Update()
         Vector3 difference = (currentPos - controller->transform().position()) * parallaxRatio;
         for (Transform* cloud : parallaxRoot->children())
         {
-            cloud->localPosition += difference;
+            Vector3 position = cloud->localPosition() + difference;
             if (needRecenter)
-                cloud->localPosition -= currentPos;
+                position -= currentPos;
+            cloud->SetLocalPosition(position);
         }
     }
 
@@ -381,7 +384,7 @@ void TrackManager::Update()
     {
         m_CloudScratch.clear();
         for (Transform* cloud : parallaxRoot->children())
-            if (cloud->localPosition.z - currentPos.z < -50.0f)
+            if (cloud->localPosition().z - currentPos.z < -50.0f)
                 m_CloudScratch.push_back(cloud);
         for (Transform* cloud : m_CloudScratch)
         {
@@ -488,9 +491,10 @@ Routine TrackManager::SpawnNewSegment()
     newSegment->transform().SetPosition(newSegment->transform().position() + (currentExitPoint - entryPoint));
     newSegment->manager = this;
 
-    newSegment->transform().localScale = Random::value() > 0.5f ? Vector3(-1.0f, 1.0f, 1.0f) : Vector3(1.0f);
+    newSegment->transform().SetLocalScale(Random::value() > 0.5f ? Vector3(-1.0f, 1.0f, 1.0f)
+                                                                 : Vector3(1.0f));
     if (Transform* root = newSegment->objectRoot.Get())
-        root->localScale = Vector3(1.0f / newSegment->transform().localScale.x, 1.0f, 1.0f);
+        root->SetLocalScale(Vector3(1.0f / newSegment->transform().localScale().x, 1.0f, 1.0f));
 
     if (m_SafeSegementLeft > 0)
         --m_SafeSegementLeft;

@@ -86,7 +86,7 @@ TEST_F(RunnerControl, TwoFingersReadNothingAndLanesStopAtTheEdges)
     controller->ChangeLane(+1);
     EXPECT_EQ(controller->currentLane(), 2);
     Frames(5);
-    EXPECT_NEAR(collider->transform().localPosition.x, track->laneOffset, 1e-4f);
+    EXPECT_NEAR(collider->transform().localPosition().x, track->laneOffset, 1e-4f);
 }
 
 TEST_F(RunnerControl, JumpsAndSlidesLastTheirLengthInDistanceStretchedBySpeed)

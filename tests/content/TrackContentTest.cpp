@@ -154,17 +154,17 @@ TEST_F(TrackContent, EverySegmentHasAStraightCentredPathThatChainsAndValidObstac
         ASSERT_NE(segment->pathParent.Get(), nullptr);
         const Transform& path = *segment->pathParent;
         ASSERT_GE(path.childCount(), 2);
-        EXPECT_EQ(path.localPosition, Vector3(0.0f));
+        EXPECT_EQ(path.localPosition(), Vector3(0.0f));
         float previousYaw = 0.0f;
         bool bends = false;
         for (int i = 0; i < path.childCount(); ++i)
         {
             const Transform& point = *path.GetChild(i);
-            EXPECT_EQ(point.localPosition.x, 0.0f) << "point " << i;
-            EXPECT_EQ(point.localPosition.y, 0.0f) << "point " << i;
+            EXPECT_EQ(point.localPosition().x, 0.0f) << "point " << i;
+            EXPECT_EQ(point.localPosition().y, 0.0f) << "point " << i;
             // Turning only about the vertical axis, a few degrees at a time, from a straight entry to a
             // straight exit: otherwise the bends would add up and the track wander off its z course.
-            Quaternion q = point.localRotation;
+            Quaternion q = point.localRotation();
             EXPECT_NEAR(q.x, 0.0f, 1e-6f);
             EXPECT_NEAR(q.z, 0.0f, 1e-6f);
             float yaw = glm::degrees(2.0f * std::atan2(q.y, q.w));
@@ -367,7 +367,7 @@ TEST_F(TrackContent, MirroredSegmentsDrawTheRightWayRoundAndInstancesShareMeshes
         GameObject* original = AssetLoader::Get().GetTemplate(c.key);
         GameObject* plain = GameObject::Instantiate(*original);
         GameObject* mirrored = GameObject::Instantiate(*original);
-        mirrored->transform().localScale = Vector3(-1.0f, 1.0f, 1.0f);
+        mirrored->transform().SetLocalScale(Vector3(-1.0f, 1.0f, 1.0f));
         Frames(1);
         auto* plainModel = plain->GetComponentInChildren<MeshRenderer>();
         auto* mirroredModel = mirrored->GetComponentInChildren<MeshRenderer>();
@@ -390,7 +390,7 @@ TEST_F(TrackContent, MirroredSegmentsDrawTheRightWayRoundAndInstancesShareMeshes
             EXPECT_NEAR(a.max.x, -b.min.x, 1e-3f);
         }
         // Back to unmirrored, as a pooled segment could be.
-        mirrored->transform().localScale = Vector3(1.0f);
+        mirrored->transform().SetLocalScale(Vector3(1.0f));
         Frames(1);
         EXPECT_EQ(mirroredModel->mesh, plainModel->mesh);
         EXPECT_EQ(mirroredModel->far.distant, plainModel->far.distant);

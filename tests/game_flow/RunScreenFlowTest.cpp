@@ -166,9 +166,9 @@ TEST_F(RunScreenFlow, TheCountdownReadsFiveToOneAtFullSizeThenGoWithTheRunsMulti
     {
         Frames(1);
         ASSERT_LT(shown.size(), 10u);
-        if (countdown.transform().localScale.x == 0.0f)
+        if (countdown.transform().localScale().x == 0.0f)
             continue;
-        EXPECT_GE(countdown.transform().localScale.x, 1.0f) << countdown.text << " is never shown smaller";
+        EXPECT_GE(countdown.transform().localScale().x, 1.0f) << countdown.text << " is never shown smaller";
         if (shown.empty() || shown.back() != countdown.text)
             shown.push_back(countdown.text);
         if (track().timeToStart() >= 0.0f)
@@ -179,7 +179,7 @@ TEST_F(RunScreenFlow, TheCountdownReadsFiveToOneAtFullSizeThenGoWithTheRunsMulti
     EXPECT_EQ(shown, (std::vector<std::string>{"5", "4", "3", "2", "1", "Go!"}));
     EXPECT_TRUE(track().isMoving());
     Frames(30);
-    EXPECT_EQ(countdown.transform().localScale.x, 0.0f) << "gone once the run is under way";
+    EXPECT_EQ(countdown.transform().localScale().x, 0.0f) << "gone once the run is under way";
 }
 
 // WCAG contrast of two opaque colours.
@@ -250,7 +250,7 @@ TEST_F(RunScreenFlow, APowerupShowsItsOwnBadgeHumsAndSparklesAboveTheRunner)
     ASSERT_TRUE(FramesUntil([] { return GameObject::Find("PowerupSparkles") != nullptr; }, 5));
     Transform& sparkles = GameObject::Find("PowerupSparkles")->transform();
     EXPECT_EQ(sparkles.parent(), &runner().characterCollider->transform());
-    EXPECT_NEAR(sparkles.localPosition.y, 0.7f, 1e-4f) << "the template's height above the runner";
+    EXPECT_NEAR(sparkles.localPosition().y, 0.7f, 1e-4f) << "the template's height above the runner";
 
     AudioSource* hum = runner().powerupSource.Get();
     Frames(30 * 5);

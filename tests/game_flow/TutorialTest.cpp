@@ -30,7 +30,7 @@ protected:
             // A wall across the lanes at the first place, which only a jump passes.
             GameObject* wall = GameObject::Create("Wall", &root.transform());
             wall->layer = 9;
-            wall->transform().localPosition = Vector3(0.0f, 0.0f, 6.0f);
+            wall->transform().SetLocalPosition(Vector3(0.0f, 0.0f, 6.0f));
             auto* box = wall->AddComponent<BoxCollider>();
             box->isTrigger = true;
             box->size = Vector3(3.0f, 0.5f, 0.3f);

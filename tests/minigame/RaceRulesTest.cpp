@@ -46,7 +46,7 @@ protected:
     static T* MakeMover(const char* name, float x, float z = 0.0f)
     {
         GameObject* object = GameObject::Create(name);
-        object->transform().localPosition = Vector3(x, 0.0f, z);
+        object->transform().SetLocalPosition(Vector3(x, 0.0f, z));
         object->AddComponent<Rigidbody>();
         auto* box = object->AddComponent<BoxCollider>();
         box->center = Vector3(0.0f, 0.6f, 0.0f);
@@ -158,7 +158,7 @@ TEST_F(RaceTest, AWinnerIsNeverEliminatedAndOnlyThePlayersWinChangesTheScene)
     Robot* robot = MakeRobot(0.0f, false);
     GameObject::Create("UI")->AddComponent<UIManager>();
     GameObject* finish = GameObject::Create("FinishLine");
-    finish->transform().localPosition = Vector3(0.0f, 0.0f, 0.4f); // touching the runners' noses
+    finish->transform().SetLocalPosition(Vector3(0.0f, 0.0f, 0.4f)); // touching the runners' noses
     auto* trigger = finish->AddComponent<BoxCollider>();
     trigger->isTrigger = true;
     trigger->size = Vector3(20.0f, 2.0f, 0.2f);

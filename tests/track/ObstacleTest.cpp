@@ -110,7 +110,7 @@ TEST_F(Obstacles, APatrolSweepsAcrossTheLanesFromTheRightAndBackInItsTime)
     // On a track that heads straight on and on one turned by 30 degrees: the sweep stays across the lanes.
     for (float heading : {0.0f, 30.0f})
     {
-        track->transform().localRotation = Euler(0.0f, heading, 0.0f);
+        track->transform().SetLocalRotation(Euler(0.0f, heading, 0.0f));
         BeginRun();
         Frames(2);
         TrackSegment& segment = *track->segments()[3];

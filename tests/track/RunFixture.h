@@ -70,7 +70,9 @@ protected:
             auto* segment = root->AddComponent<TrackSegment>();
             GameObject* path = GameObject::Create("Path", &root->transform());
             GameObject::Create("Start", &path->transform());
-            GameObject::Create("End", &path->transform())->transform().localPosition = Vector3(0, 0, segmentLength);
+            GameObject::Create("End", &path->transform())
+                ->transform()
+                .SetLocalPosition(Vector3(0, 0, segmentLength));
             segment->pathParent = &path->transform();
             if (decorateSegment)
                 decorateSegment(*root, *segment);

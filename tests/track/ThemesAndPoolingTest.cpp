@@ -83,7 +83,7 @@ TEST_F(ThemesAndPooling, PoolReusesTheLastFreedInstanceAndGrowsWhenEmpty)
     EXPECT_EQ(grown->transform().position(), Vector3(0.0f));
 
     GameObject* parent = GameObject::Create("Segment");
-    parent->transform().localPosition = Vector3(0, 0, 50);
+    parent->transform().SetLocalPosition(Vector3(0, 0, 50));
     b->transform().SetParent(&parent->transform(), false);
     pool.Free(a);
     pool.Free(b);

@@ -102,7 +102,7 @@ TEST_F(TrackRun, SegmentsJoinEndToEndAheadAndLeaveThirtyUnitsBehind)
         segments[i - 1]->GetPointAt(1.0f, exit, r);
         segments[i]->GetPointAt(0.0f, entry, r);
         EXPECT_NEAR(glm::distance(exit, entry), 0.0f, 1e-3f) << "segment " << i;
-        sawMirrored |= segments[i]->transform().localScale.x < 0.0f;
+        sawMirrored |= segments[i]->transform().localScale().x < 0.0f;
         EXPECT_FLOAT_EQ(segments[i]->objectRoot->lossyScale().x, 1.0f) << "objects on a mirrored segment are not";
     }
     EXPECT_TRUE(sawMirrored) << "seed 7 mirrors some of ten segments";
@@ -185,7 +185,7 @@ TEST_F(TrackRun, CoinsLineUpInALaneAndStepAroundBlockers)
     decorateSegment = [](GameObject& root, TrackSegment&) {
         GameObject* blocker = GameObject::Create("Blocker", &root.transform());
         blocker->layer = 9;
-        blocker->transform().localPosition = Vector3(0.0f, 0.0f, 7.5f);
+        blocker->transform().SetLocalPosition(Vector3(0.0f, 0.0f, 7.5f));
         blocker->AddComponent<BoxCollider>()->size = Vector3(0.8f, 1.0f, 3.0f);
     };
     BeginRun(3);
@@ -200,7 +200,7 @@ TEST_F(TrackRun, CoinsLineUpInALaneAndStepAroundBlockers)
     for (int i = 0; i < coins.childCount(); ++i)
     {
         Vector3 local = filled.transform().InverseTransformPoint(coins.GetChild(i)->position());
-        local.x *= filled.transform().localScale.x; // undo the mirror
+        local.x *= filled.transform().localScale().x; // undo the mirror
         int lane = static_cast<int>(std::lround(local.x)) + 1;
         if (local.z > 5.5f && local.z < 9.5f)
         {

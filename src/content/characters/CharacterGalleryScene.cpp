@@ -92,20 +92,20 @@ void Stage(float cameraHeight, float distance)
     ShaderGlobals::SetGlobalFloat(ShaderGlobals::k_BlinkingValue, 0.0f);
 
     GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->transform().localPosition = Vector3(0.0f, cameraHeight, -distance);
+    cameraObject->transform().SetLocalPosition(Vector3(0.0f, cameraHeight, -distance));
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->fieldOfView = 40.0f;
     camera->clearFlags = ClearFlags::SOLID_COLOR;
     camera->backgroundColor = Color::Hex(0xBFE6F7);
     GameObject* sun = GameObject::Create("Sun");
-    sun->transform().localRotation = LookRotation(glm::vec3(-0.4f, -0.7f, 0.6f));
+    sun->transform().SetLocalRotation(LookRotation(glm::vec3(-0.4f, -0.7f, 0.6f)));
     sun->AddComponent<Light>();
 }
 
 void Shelf(Vector3 position, float width, const std::shared_ptr<const Material>& material)
 {
     GameObject* shelf = GameObject::Create("Shelf");
-    shelf->transform().localPosition = position - Vector3(0.0f, 0.04f, 0.0f);
+    shelf->transform().SetLocalPosition(position - Vector3(0.0f, 0.04f, 0.0f));
     auto* renderer = shelf->AddComponent<MeshRenderer>();
     renderer->mesh = std::make_shared<Mesh>(MeshBuilder::RoundedBox({width, 0.08f, 1.0f}, 0.03f, 1, Color::Hex(0x8FD27A)));
     renderer->material = material;

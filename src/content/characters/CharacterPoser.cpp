@@ -255,21 +255,21 @@ void CharacterPoser::Apply(const CharacterPose& p)
 {
     if (Transform* t = hips.Get())
     {
-        t->localPosition = Vector3(0.0f, hipHeight + p.hipsLift, 0.0f);
-        t->localRotation = Euler(p.hipsPitch, p.hipsYaw, p.hipsRoll);
+        t->SetLocalPosition(Vector3(0.0f, hipHeight + p.hipsLift, 0.0f));
+        t->SetLocalRotation(Euler(p.hipsPitch, p.hipsYaw, p.hipsRoll));
     }
     if (Transform* t = head.Get())
-        t->localRotation = Euler(p.headPitch, p.headYaw, p.headRoll);
+        t->SetLocalRotation(Euler(p.headPitch, p.headYaw, p.headRoll));
     if (Transform* t = armLeft.Get())
-        t->localRotation = Euler(p.armLeftPitch, 0.0f, -p.armLeftSpread);
+        t->SetLocalRotation(Euler(p.armLeftPitch, 0.0f, -p.armLeftSpread));
     if (Transform* t = armRight.Get())
-        t->localRotation = Euler(p.armRightPitch, 0.0f, p.armRightSpread);
+        t->SetLocalRotation(Euler(p.armRightPitch, 0.0f, p.armRightSpread));
     if (Transform* t = legLeft.Get())
-        t->localRotation = Euler(p.legLeftPitch, 0.0f, -p.legSpread);
+        t->SetLocalRotation(Euler(p.legLeftPitch, 0.0f, -p.legSpread));
     if (Transform* t = legRight.Get())
-        t->localRotation = Euler(p.legRightPitch, 0.0f, p.legSpread);
+        t->SetLocalRotation(Euler(p.legRightPitch, 0.0f, p.legSpread));
     if (Transform* t = tail.Get())
-        t->localRotation = Euler(p.tailPitch, p.tailYaw, 0.0f);
+        t->SetLocalRotation(Euler(p.tailPitch, p.tailYaw, 0.0f));
 }
 
 } // namespace game

@@ -15,7 +15,7 @@ Transform* Joint(const char* name, Transform& parent, Vector3 position, std::sha
                  const CharacterParts& parts)
 {
     GameObject* joint = GameObject::Create(name, &parent);
-    joint->transform().localPosition = position;
+    joint->transform().SetLocalPosition(position);
     if (mesh)
     {
         auto* renderer = joint->AddComponent<MeshRenderer>();

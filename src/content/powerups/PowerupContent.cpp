@@ -56,8 +56,10 @@ public:
     void Update() override
     {
         phase += Time::deltaTime;
-        transform().localRotation = Euler(0.0f, 30.0f * std::sin(phase * 2.6f), 0.0f);
-        transform().localPosition.y = k_TokenHeight + 0.1f * std::sin(phase * 4.0f);
+        transform().SetLocalRotation(Euler(0.0f, 30.0f * std::sin(phase * 2.6f), 0.0f));
+        Vector3 position = transform().localPosition();
+        position.y = k_TokenHeight + 0.1f * std::sin(phase * 4.0f);
+        transform().SetLocalPosition(position);
     }
 };
 
@@ -190,7 +192,7 @@ void RegisterPickup(const PowerupSheet& sheet)
         renderer->material = SharedMaterial();
         model->AddComponent<PickupSpin>();
         GameObject* halo = GameObject::Create("Glow", &model->transform());
-        halo->transform().localPosition = Vector3(0.0f, 0.0f, 0.09f);
+        halo->transform().SetLocalPosition(Vector3(0.0f, 0.0f, 0.09f));
         auto* haloRenderer = halo->AddComponent<MeshRenderer>();
         haloRenderer->mesh = glow;
         haloRenderer->material = GlowMaterial();
@@ -206,7 +208,7 @@ void RegisterEffects()
     glow->additive = true;
     AssetLoader::Get().Register("PowerupSparkles", {}, [glow] {
         GameObject* root = GameObject::Create("PowerupSparkles");
-        root->transform().localPosition = Vector3(0.0f, 0.7f, 0.0f); // its offset from the runner
+        root->transform().SetLocalPosition(Vector3(0.0f, 0.7f, 0.0f)); // its offset from the runner
         auto* particles = root->AddComponent<ParticleSystem>();
         particles->loop = false;
         particles->duration = 0.8f;

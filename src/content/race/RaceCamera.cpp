@@ -29,8 +29,8 @@ void RaceCamera::Place(float z)
 {
     Vector3 eye = Vector3(0.0f, 0.0f, z) + offset;
     Vector3 focus(0.0f, lookHeight, z + lookAhead);
-    transform().localPosition = eye;
-    transform().localRotation = LookRotation(focus - eye);
+    transform().SetLocalPosition(eye);
+    transform().SetLocalRotation(LookRotation(focus - eye));
 }
 
 } // namespace game

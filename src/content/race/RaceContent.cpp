@@ -66,8 +66,8 @@ GameObject* MakeCamera(const char* name, float fieldOfView)
 Robot* MakeRobot()
 {
     GameObject* model = WatcherRobot::Build("Robot");
-    model->transform().localPosition = Vector3(0.0f, 0.0f, k_RobotZ);
-    model->transform().localScale = Vector3(1.5f);
+    model->transform().SetLocalPosition(Vector3(0.0f, 0.0f, k_RobotZ));
+    model->transform().SetLocalScale(Vector3(1.5f));
     auto* jingle = model->AddComponent<AudioSource>();
     jingle->clip = RaceSounds::Get().jingle;
     jingle->playOnAwake = true; // the race opens with a count
@@ -107,7 +107,7 @@ void BuildRace()
     glow->lit = false;
     glow->bend = false;
     ringRenderer->material = glow;
-    ring->transform().localPosition = Vector3(0.0f, 0.05f, 0.0f);
+    ring->transform().SetLocalPosition(Vector3(0.0f, 0.05f, 0.0f));
 
     RaceHud hud = BuildRaceHudScreen(*robot, *player, k_StartLineZ, k_FinishLineZ, k_RaceSeconds);
     player->joystick_reff = hud.joystick;
@@ -134,20 +134,21 @@ void BuildStage(bool crowd, float distance)
     if (crowd)
     {
         GameObject* robot = WatcherRobot::Build("Robot");
-        robot->transform().localRotation = Euler(0.0f, 160.0f, 0.0f);
+        robot->transform().SetLocalRotation(Euler(0.0f, 160.0f, 0.0f));
         robot->AddComponent<Rotationcubeme>()->rotatiospeed = 12.0f;
         const Vector3 spots[] = {{-3.2f, 0.0f, -2.0f}, {3.2f, 0.0f, -2.0f}, {-1.6f, 0.0f, -3.4f}, {1.6f, 0.0f, -3.4f}};
         for (int i = 0; i < 4; ++i)
         {
             GameObject* body = RaceMovers::MakeBody(k_Runners[i].name, k_Runners[i].character, k_Runners[i].accessory, spots[i]);
-            body->transform().localRotation = Euler(0.0f, 180.0f + spots[i].x * 6.0f, 0.0f);
+            body->transform().SetLocalRotation(Euler(0.0f, 180.0f + spots[i].x * 6.0f, 0.0f));
             if (auto* box = body->GetComponent<BoxCollider>())
                 box->SetEnabled(false);
         }
     }
     GameObject* camera = MakeCamera("Main Camera", 50.0f);
-    camera->transform().localPosition = Vector3(0.0f, 4.2f, -distance);
-    camera->transform().localRotation = LookRotation(Vector3(0.0f, 4.0f, 0.0f) - Vector3(0.0f, 4.2f, -distance));
+    camera->transform().SetLocalPosition(Vector3(0.0f, 4.2f, -distance));
+    camera->transform().SetLocalRotation(
+        LookRotation(Vector3(0.0f, 4.0f, 0.0f) - Vector3(0.0f, 4.2f, -distance)));
 }
 } // namespace
 

@@ -153,7 +153,7 @@ void BuildRaceSky()
     look.fogEnd = 200.0f;
     ShaderGlobals::SetGlobalFloat(ShaderGlobals::k_CurveStrength, 0.0f);
     GameObject* sun = GameObject::Create("Sun");
-    sun->transform().localRotation = Euler(50.0f, -30.0f, 0.0f);
+    sun->transform().SetLocalRotation(Euler(50.0f, -30.0f, 0.0f));
     sun->AddComponent<Light>();
 }
 
@@ -167,7 +167,7 @@ void BuildRaceField()
 
     // The finish trigger stands across the whole field, so nobody passes it unseen.
     GameObject* finish = GameObject::Create("FinishLine");
-    finish->transform().localPosition = Vector3(0.0f, 1.0f, k_FinishLineZ + 0.1f);
+    finish->transform().SetLocalPosition(Vector3(0.0f, 1.0f, k_FinishLineZ + 0.1f));
     auto* trigger = finish->AddComponent<BoxCollider>();
     trigger->isTrigger = true;
     trigger->size = Vector3(k_FieldWidth, 2.0f, 0.2f);

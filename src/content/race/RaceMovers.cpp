@@ -91,14 +91,14 @@ void RaceMovers::RegisterEffects()
 GameObject* RaceMovers::MakeBody(const std::string& name, const std::string& character, int accessory, Vector3 at)
 {
     GameObject* root = GameObject::Create(name);
-    root->transform().localPosition = at;
+    root->transform().SetLocalPosition(at);
     root->AddComponent<Rigidbody>();
     auto* box = root->AddComponent<BoxCollider>();
     box->center = Vector3(0.0f, 0.6f, 0.0f);
     box->size = Vector3(0.6f, 1.2f, 0.6f);
 
     GameObject* burstPoint = GameObject::Create("BurstPoint", &root->transform());
-    burstPoint->transform().localPosition = Vector3(0.0f, 0.9f, 0.0f);
+    burstPoint->transform().SetLocalPosition(Vector3(0.0f, 0.9f, 0.0f));
 
     GameObject* model = AssetLoader::Get().GetTemplate(character);
     if (!model)
@@ -107,8 +107,8 @@ GameObject* RaceMovers::MakeBody(const std::string& name, const std::string& cha
         return root;
     }
     GameObject* made = GameObject::Instantiate(*model, &root->transform());
-    made->transform().localPosition = Vector3(0.0f);
-    made->transform().localRotation = IdentityRotation();
+    made->transform().SetLocalPosition(Vector3(0.0f));
+    made->transform().SetLocalRotation(IdentityRotation());
     if (auto* animator = made->GetComponent<Animator>())
         animator->controller = Controller();
     if (Character* dressed = made->GetComponent<Character>())

@@ -57,7 +57,7 @@ GameObject* Part(const char* name, Transform& parent, Mesh mesh, std::shared_ptr
                  Vector3 at = Vector3(0.0f))
 {
     GameObject* object = GameObject::Create(name, &parent);
-    object->transform().localPosition = at;
+    object->transform().SetLocalPosition(at);
     auto* renderer = object->AddComponent<MeshRenderer>();
     renderer->mesh = std::make_shared<Mesh>(MB::Flatten(mesh));
     renderer->material = std::move(material);
@@ -123,7 +123,7 @@ GameObject* Build(const char* name)
 
     // The head turns about its neck; its face looks along -z when the yaw is 0.
     GameObject* head = GameObject::Create("Head", &r);
-    head->transform().localPosition = Vector3(0.0f, 4.6f, 0.0f);
+    head->transform().SetLocalPosition(Vector3(0.0f, 4.6f, 0.0f));
     Transform& h = head->transform();
     Part("Skull", h,
          MB::Combine({
@@ -150,7 +150,7 @@ GameObject* Build(const char* name)
     redBulb->SetActive(false);
     greenBulb->transform().SetParent(&green->transform(), true);
     redBulb->transform().SetParent(&red->transform(), true);
-    h.localRotation = Euler(0.0f, 180.0f, 0.0f);
+    h.SetLocalRotation(Euler(0.0f, 180.0f, 0.0f));
 
     auto* animator = root->AddComponent<Animator>();
     animator->controller = Controller();
@@ -172,7 +172,7 @@ void WatcherPoser::LateUpdate()
     float step = turnDegreesPerSecond * Time::deltaTime;
     m_Yaw = m_Yaw < target ? std::min(target, m_Yaw + step) : std::max(target, m_Yaw - step);
     if (Transform* h = head.Get())
-        h->localRotation = Euler(0.0f, m_Yaw, 0.0f);
+        h->SetLocalRotation(Euler(0.0f, m_Yaw, 0.0f));
     if (GameObject* g = greenLights.Get())
         g->SetActive(!watching);
     if (GameObject* r = redLights.Get())

@@ -67,8 +67,8 @@ void BuildStage(LoadoutState& state, Camera* worldCamera)
 
     // The stage's camera goes with the sky, so the stage is drawn exactly while the loadout shows.
     GameObject* cameraObject = GameObject::Create("LoadoutCamera", &sky->transform());
-    cameraObject->transform().localPosition = Vector3(0.0f, 2.4f, -6.0f);
-    cameraObject->transform().localRotation = Euler(19.0f, 0.0f, 0.0f);
+    cameraObject->transform().SetLocalPosition(Vector3(0.0f, 2.4f, -6.0f));
+    cameraObject->transform().SetLocalRotation(Euler(19.0f, 0.0f, 0.0f));
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->fieldOfView = 42.0f;
     camera->farClipPlane = 900.0f;

@@ -30,11 +30,13 @@ void DogPoser::LateUpdate()
     if (state.IsName("Dead"))
     {
         float t = std::min(1.0f, state.normalizedTime);
-        transform().localRotation = Euler(0.0f, m_Yaw, 170.0f * t * t);
-        transform().localPosition.y = 0.45f * std::sin(t * 3.14159f) + 0.35f * t;
+        transform().SetLocalRotation(Euler(0.0f, m_Yaw, 170.0f * t * t));
+        Vector3 position = transform().localPosition();
+        position.y = 0.45f * std::sin(t * 3.14159f) + 0.35f * t;
+        transform().SetLocalPosition(position);
         for (const auto& leg : legs)
             if (Transform* l = leg.Get())
-                l->localRotation = Euler(-20.0f, 0.0f, 0.0f);
+                l->SetLocalRotation(Euler(-20.0f, 0.0f, 0.0f));
         return;
     }
     // Face the way the sweep is carrying it, turning quickly at each end.
@@ -56,17 +58,21 @@ void DogPoser::LateUpdate()
     }
     float phase = state.normalizedTime * k_StepsPerCycle * 6.2831853f;
     float s = std::sin(phase);
-    transform().localRotation = Euler(0.0f, m_Yaw, 0.0f);
+    transform().SetLocalRotation(Euler(0.0f, m_Yaw, 0.0f));
     if (Transform* b = body.Get())
-        b->localPosition.y = 0.33f + 0.025f * std::abs(std::cos(phase));
+    {
+        Vector3 position = b->localPosition();
+        position.y = 0.33f + 0.025f * std::abs(std::cos(phase));
+        b->SetLocalPosition(position);
+    }
     if (Transform* h = head.Get())
-        h->localRotation = Euler(-6.0f + 4.0f * s, 0.0f, 0.0f);
+        h->SetLocalRotation(Euler(-6.0f + 4.0f * s, 0.0f, 0.0f));
     if (Transform* t = tail.Get())
-        t->localRotation = Euler(-35.0f, 30.0f * std::sin(phase * 2.0f), 0.0f);
+        t->SetLocalRotation(Euler(-35.0f, 30.0f * std::sin(phase * 2.0f), 0.0f));
     const float swing[4] = {s, -s, -s, s};
     for (int i = 0; i < 4; ++i)
         if (Transform* l = legs[i].Get())
-            l->localRotation = Euler(32.0f * swing[i], 0.0f, 0.0f);
+            l->SetLocalRotation(Euler(32.0f * swing[i], 0.0f, 0.0f));
 }
 
 } // namespace game

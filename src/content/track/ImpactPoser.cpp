@@ -23,13 +23,15 @@ void ImpactPoser::LateUpdate()
         // Knocked away from the runner, with a little bounce where it lands.
         float fall = std::min(1.0f, t * 1.6f);
         float pitch = 78.0f * fall * fall + (t > 0.62f ? 6.0f * std::sin((t - 0.62f) * 16.0f) * (1.0f - t) : 0.0f);
-        transform().localRotation = Euler(pitch, 0.0f, 0.0f);
-        transform().localPosition.z = 0.25f * fall;
+        transform().SetLocalRotation(Euler(pitch, 0.0f, 0.0f));
+        Vector3 position = transform().localPosition();
+        position.z = 0.25f * fall;
+        transform().SetLocalPosition(position);
     }
     else
     {
         float shake = 9.0f * std::sin(t * 40.0f) * (1.0f - t);
-        transform().localRotation = Euler(shake, 0.0f, shake * 0.3f);
+        transform().SetLocalRotation(Euler(shake, 0.0f, shake * 0.3f));
     }
 }
 

@@ -211,7 +211,7 @@ const Parts& Build(std::shared_ptr<Parts>& parts)
 GameObject* Part(const char* name, Transform& parent, std::shared_ptr<const Mesh> mesh, const Parts& parts, Vector3 at)
 {
     GameObject* part = GameObject::Create(name, &parent);
-    part->transform().localPosition = at;
+    part->transform().SetLocalPosition(at);
     auto* renderer = part->AddComponent<MeshRenderer>();
     renderer->mesh = std::move(mesh);
     renderer->material = parts.material;

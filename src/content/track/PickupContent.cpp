@@ -78,7 +78,7 @@ GameObject* MakePickup(const std::string& name, std::shared_ptr<const Mesh> mesh
     sphere->isTrigger = true;
     root->AddComponent<Coin>()->isPremium = premium;
     GameObject* model = GameObject::Create("Model", &root->transform());
-    model->transform().localPosition = Vector3(0.0f, k_PickupHeight, 0.0f);
+    model->transform().SetLocalPosition(Vector3(0.0f, k_PickupHeight, 0.0f));
     auto* renderer = model->AddComponent<MeshRenderer>();
     renderer->mesh = std::move(mesh);
     renderer->material = std::move(material);

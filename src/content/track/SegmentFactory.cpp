@@ -392,8 +392,8 @@ void SegmentFactory::Register(const SegmentSheet& sheet, const TrackPalette& pal
         for (int i = 0; i < path.points(); ++i)
         {
             GameObject* point = GameObject::Create("Point" + std::to_string(i), &pathParent->transform());
-            point->transform().localPosition = Vector3(0.0f, 0.0f, path.step() * static_cast<float>(i));
-            point->transform().localRotation = Euler(0.0f, path.YawAtPoint(i), 0.0f);
+            point->transform().SetLocalPosition(Vector3(0.0f, 0.0f, path.step() * static_cast<float>(i)));
+            point->transform().SetLocalRotation(Euler(0.0f, path.YawAtPoint(i), 0.0f));
         }
         segment->pathParent = &pathParent->transform();
 

@@ -16,15 +16,19 @@ void Spinner::Start()
     // Only the model turns, never the collider: where nothing is drawn, nothing needs to turn.
     if (!RenderSystem::Get().meshesWanted)
         return SetEnabled(false);
-    m_RestHeight = transform().localPosition.y;
+    m_RestHeight = transform().localPosition().y;
 }
 
 void Spinner::Update()
 {
     m_Angle = std::fmod(m_Angle + degreesPerSecond * Time::deltaTime, 360.0f);
-    transform().localRotation = AngleAxis(m_Angle, Axis::up);
+    transform().SetLocalRotation(AngleAxis(m_Angle, Axis::up));
     if (bobHeight > 0.0f)
-        transform().localPosition.y = m_RestHeight + bobHeight * std::sin(Time::time * bobPerSecond * 6.2831853f);
+    {
+        Vector3 position = transform().localPosition();
+        position.y = m_RestHeight + bobHeight * std::sin(Time::time * bobPerSecond * 6.2831853f);
+        transform().SetLocalPosition(position);
+    }
 }
 
 } // namespace game

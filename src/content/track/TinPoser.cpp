@@ -27,8 +27,10 @@ void TinPoser::LateUpdate()
         hop = 0.8f * std::sin(t * 3.14159f);
         tumble = 300.0f * t;
     }
-    transform().localPosition.y = 0.24f + hop;
-    transform().localRotation = Euler(m_Roll, 0.0f, tumble);
+    Vector3 position = transform().localPosition();
+    position.y = 0.24f + hop;
+    transform().SetLocalPosition(position);
+    transform().SetLocalRotation(Euler(m_Roll, 0.0f, tumble));
 }
 
 } // namespace game

@@ -80,8 +80,8 @@ void TrackGallery::Start()
         instance->transform().SetPosition(instance->transform().position() + exit - entry);
         // Every other segment mirrored, as the track may do.
         float mirror = i % 2 == 1 ? -1.0f : 1.0f;
-        instance->transform().localScale = Vector3(mirror, 1.0f, 1.0f);
-        segment->objectRoot->localScale = Vector3(1.0f / mirror, 1.0f, 1.0f);
+        instance->transform().SetLocalScale(Vector3(mirror, 1.0f, 1.0f));
+        segment->objectRoot->SetLocalScale(Vector3(1.0f / mirror, 1.0f, 1.0f));
         segment->GetPointAt(1.0f, exit, exitRotation);
         // The runner stands near the start: keep its first steps clear.
         const float clear = i == 0 ? 8.0f : 0.0f;
@@ -157,10 +157,10 @@ void TrackGallery::Start()
         float r1 = std::fmod(0.37f * static_cast<float>(i + 1), 1.0f);
         float r3 = std::fmod(0.61f * static_cast<float>(i + 3), 1.0f);
         GameObject* cloud = GameObject::Instantiate(*original, &clouds->transform());
-        cloud->transform().localPosition =
+        cloud->transform().SetLocalPosition(
             Vector3(theme->cloudMinimumDistance.x + (r3 - 0.5f) * theme->cloudSpread.x,
-                    theme->cloudMinimumDistance.y + (r1 - 0.5f) * theme->cloudSpread.y, z + 25.0f);
-        cloud->transform().localRotation = Euler(0.0f, 47.0f * static_cast<float>(i), 0.0f);
+                    theme->cloudMinimumDistance.y + (r1 - 0.5f) * theme->cloudSpread.y, z + 25.0f));
+        cloud->transform().SetLocalRotation(Euler(0.0f, 47.0f * static_cast<float>(i), 0.0f));
         z += theme->cloudMinimumDistance.z;
     }
 }

@@ -28,11 +28,11 @@ void Stage(Vector3 cameraPosition, Vector3 cameraEuler)
     ShaderGlobals::SetGlobalFloat(ShaderGlobals::k_CurveStrength, 0.002f);
     ShaderGlobals::SetGlobalFloat(ShaderGlobals::k_BlinkingValue, 0.0f);
     GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->transform().localPosition = cameraPosition;
-    cameraObject->transform().localRotation = Euler(cameraEuler.x, cameraEuler.y, cameraEuler.z);
+    cameraObject->transform().SetLocalPosition(cameraPosition);
+    cameraObject->transform().SetLocalRotation(Euler(cameraEuler.x, cameraEuler.y, cameraEuler.z));
     cameraObject->AddComponent<Camera>()->fieldOfView = 60.0f;
     GameObject* sun = GameObject::Create("Sun");
-    sun->transform().localRotation = LookRotation(glm::normalize(glm::vec3(-0.35f, -0.8f, 0.5f)));
+    sun->transform().SetLocalRotation(LookRotation(glm::normalize(glm::vec3(-0.35f, -0.8f, 0.5f))));
     sun->AddComponent<Light>();
 }
 

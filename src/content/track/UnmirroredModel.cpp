@@ -15,7 +15,9 @@ void UnmirroredModel::LateUpdate()
     if (mirrored == m_Mirrored)
         return;
     m_Mirrored = mirrored;
-    transform().localScale.x = mirrored ? -1.0f : 1.0f;
+    Vector3 scale = transform().localScale();
+    scale.x = mirrored ? -1.0f : 1.0f;
+    transform().SetLocalScale(scale);
     if (auto* renderer = GetComponent<MeshRenderer>())
     {
         renderer->mesh = mirrored && mirroredMesh ? mirroredMesh : mesh;

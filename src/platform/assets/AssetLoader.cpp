@@ -193,7 +193,8 @@ void AssetLoader::Complete(Pending& pending)
         Transform* parent = pending.parent.Get();
         GameObject* instance = nullptr;
         if (templ && pending.templatePlacement)
-            instance = GameObject::Instantiate(*templ, templ->transform().localPosition, templ->transform().localRotation);
+            instance = GameObject::Instantiate(*templ, templ->transform().localPosition(),
+                                               templ->transform().localRotation());
         else if (templ && (!pending.hasParent || parent))
             instance = GameObject::Instantiate(*templ, pending.position, pending.rotation, parent);
         if (instance)

@@ -117,9 +117,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     {
         SetPositionAndRotation(worldPosition, worldRotation);
         Vector3 parentScale = parent ? parent->lossyScale() : Vector3(1.0f);
-        localScale = Vector3(parentScale.x != 0.0f ? worldScale.x / parentScale.x : worldScale.x,
-                             parentScale.y != 0.0f ? worldScale.y / parentScale.y : worldScale.y,
-                             parentScale.z != 0.0f ? worldScale.z / parentScale.z : worldScale.z);
+        SetLocalScale(Vector3(parentScale.x != 0.0f ? worldScale.x / parentScale.x : worldScale.x,
+                              parentScale.y != 0.0f ? worldScale.y / parentScale.y : worldScale.y,
+                              parentScale.z != 0.0f ? worldScale.z / parentScale.z : worldScale.z));
     }
     World::Get().RefreshActivation(object);
 }
@@ -127,11 +127,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
 Matrix4x4 Transform::LocalMatrix() const
 {
     // Translation, rotation and scale written straight into the matrix: no products for them.
-    Matrix4x4 local = glm::mat4_cast(localRotation);
-    local[0] *= localScale.x;
-    local[1] *= localScale.y;
-    local[2] *= localScale.z;
-    local[3] = Vector4(localPosition, 1.0f);
+    Matrix4x4 local = glm::mat4_cast(m_LocalRotation);
+    local[0] *= m_LocalScale.x;
+    local[1] *= m_LocalScale.y;
+    local[2] *= m_LocalScale.z;
+    local[3] = Vector4(m_LocalPosition, 1.0f);
     return local;
 }
 
@@ -168,9 +168,9 @@ std::array<uint64_t, 5> LocalBytes(const Transform& t)
     static_assert(sizeof(Vector3) * 2 + sizeof(Quaternion) == sizeof(std::array<uint64_t, 5>));
     std::array<uint64_t, 5> bytes;
     auto* out = reinterpret_cast<unsigned char*>(bytes.data());
-    std::memcpy(out, &t.localPosition, sizeof(Vector3));
-    std::memcpy(out + sizeof(Vector3), &t.localRotation, sizeof(Quaternion));
-    std::memcpy(out + sizeof(Vector3) + sizeof(Quaternion), &t.localScale, sizeof(Vector3));
+    std::memcpy(out, &t.localPosition(), sizeof(Vector3));
+    std::memcpy(out + sizeof(Vector3), &t.localRotation(), sizeof(Quaternion));
+    std::memcpy(out + sizeof(Vector3) + sizeof(Quaternion), &t.localScale(), sizeof(Vector3));
     return bytes;
 }
 } // namespace
@@ -198,14 +198,14 @@ void Transform::WorkOutFrame(const CachedFrame* parent) const
     if (parent)
     {
         cached.matrix = parent->matrix * LocalMatrix();
-        cached.rotation = parent->rotation * localRotation;
-        cached.scale = parent->scale * localScale;
+        cached.rotation = parent->rotation * m_LocalRotation;
+        cached.scale = parent->scale * m_LocalScale;
     }
     else
     {
         cached.matrix = LocalMatrix();
-        cached.rotation = localRotation;
-        cached.scale = localScale;
+        cached.rotation = m_LocalRotation;
+        cached.scale = m_LocalScale;
     }
     cached.version = ++s_LastFrameVersion;
     cached.local = LocalBytes(*this);
@@ -226,15 +226,15 @@ void Transform::GetWorldFrame(Matrix4x4& matrix, Quaternion& rotation, Vector3& 
     if (!m_Parent)
     {
         matrix = LocalMatrix();
-        rotation = localRotation;
-        scale = localScale;
+        rotation = m_LocalRotation;
+        scale = m_LocalScale;
     }
     else
     {
         m_Parent->GetWorldFrame(matrix, rotation, scale);
         matrix = matrix * LocalMatrix();
-        rotation = rotation * localRotation;
-        scale = scale * localScale;
+        rotation = rotation * m_LocalRotation;
+        scale = scale * m_LocalScale;
     }
 }
 
@@ -242,16 +242,16 @@ void Transform::GetWorldPose(Vector3& position, Quaternion& rotation, Vector3& s
 {
     if (!m_Parent)
     {
-        position = localPosition;
-        rotation = localRotation;
-        scale = localScale;
+        position = m_LocalPosition;
+        rotation = m_LocalRotation;
+        scale = m_LocalScale;
         return;
     }
     Matrix4x4 parentMatrix;
     m_Parent->GetWorldFrame(parentMatrix, rotation, scale);
-    position = Vector3(parentMatrix * Vector4(localPosition, 1.0f));
-    rotation = rotation * localRotation;
-    scale = scale * localScale;
+    position = Vector3(parentMatrix * Vector4(m_LocalPosition, 1.0f));
+    rotation = rotation * m_LocalRotation;
+    scale = scale * m_LocalScale;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -259,23 +259,24 @@ Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWor
 Vector3 Transform::position() const
 {
     if (!m_Parent)
-        return localPosition;
-    return Vector3(m_Parent->localToWorldMatrix() * Vector4(localPosition, 1.0f));
+        return m_LocalPosition;
+    return Vector3(m_Parent->localToWorldMatrix() * Vector4(m_LocalPosition, 1.0f));
 }
 
 void Transform::SetPosition(const Vector3& worldPosition)
 {
-    localPosition = m_Parent ? m_Parent->InverseTransformPoint(worldPosition) : worldPosition;
+    SetLocalPosition(m_Parent ? m_Parent->InverseTransformPoint(worldPosition) : worldPosition);
 }
 
 Quaternion Transform::rotation() const
 {
-    return m_Parent ? m_Parent->rotation() * localRotation : localRotation;
+    return m_Parent ? m_Parent->rotation() * m_LocalRotation : m_LocalRotation;
 }
 
 void Transform::SetRotation(const Quaternion& worldRotation)
 {
-    localRotation = m_Parent ? glm::normalize(glm::inverse(m_Parent->rotation()) * worldRotation) : worldRotation;
+    SetLocalRotation(m_Parent ? glm::normalize(glm::inverse(m_Parent->rotation()) * worldRotation)
+                              : worldRotation);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& worldPosition, const Quaternion& worldRotation)
@@ -286,7 +287,7 @@ void Transform::SetPositionAndRotation(const Vector3& worldPosition, const Quate
 
 Vector3 Transform::lossyScale() const
 {
-    return m_Parent ? m_Parent->lossyScale() * localScale : localScale;
+    return m_Parent ? m_Parent->lossyScale() * m_LocalScale : m_LocalScale;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& localPoint) const

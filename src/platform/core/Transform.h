@@ -13,9 +13,14 @@ namespace platform
 class Transform : public Component
 {
 public:
-    Vector3 localPosition{0.0f};
-    Quaternion localRotation = IdentityRotation();
-    Vector3 localScale{1.0f};
+    // The placement relative to the parent. Written only through the setters, so the world frames
+    // below a transform and the physics hear of each change as it happens.
+    const Vector3& localPosition() const { return m_LocalPosition; }
+    void SetLocalPosition(const Vector3& position) { m_LocalPosition = position; }
+    const Quaternion& localRotation() const { return m_LocalRotation; }
+    void SetLocalRotation(const Quaternion& rotation) { m_LocalRotation = rotation; }
+    const Vector3& localScale() const { return m_LocalScale; }
+    void SetLocalScale(const Vector3& scale) { m_LocalScale = scale; }
 
     Transform* parent() const { return m_Parent; }
     // Keeps the world placement when worldPositionStays, otherwise keeps the local values.
@@ -76,7 +81,10 @@ public:
     Vector3 InverseTransformDirection(const Vector3& worldDirection) const;
 
     void Translate(const Vector3& worldOffset) { SetPosition(position() + worldOffset); }
-    void Rotate(const Vector3& eulerDegrees) { localRotation = localRotation * Euler(eulerDegrees.x, eulerDegrees.y, eulerDegrees.z); }
+    void Rotate(const Vector3& eulerDegrees)
+    {
+        SetLocalRotation(m_LocalRotation * Euler(eulerDegrees.x, eulerDegrees.y, eulerDegrees.z));
+    }
 
 private:
     friend class GameObject;
@@ -107,6 +115,9 @@ private:
     void WorkOutFrame(const CachedFrame* parent) const;
     static inline uint32_t s_CacheEpoch = 0; // of the open cache scope, or 0
     mutable CachedFrame m_CachedFrame;
+    Vector3 m_LocalPosition{0.0f};
+    Quaternion m_LocalRotation = IdentityRotation();
+    Vector3 m_LocalScale{1.0f};
     Transform* m_Parent = nullptr;
     recycled::vector<Transform*> m_Children;
 };

@@ -25,7 +25,7 @@ const Rect& RectTransform::Resolve(const Rect& parentRect, Vector2 parentScale)
     Vector2 anchorHigh = parentRect.min + parentRect.size() * anchorMax;
     Vector2 size = (anchorHigh - anchorLow) + sizeDelta * parentScale;
     Vector2 pivotPoint = anchorLow + (anchorHigh - anchorLow) * pivot + anchoredPosition * parentScale;
-    Vector2 ownScale{transform().localScale.x, transform().localScale.y};
+    Vector2 ownScale{transform().localScale().x, transform().localScale().y};
     Vector2 low = pivotPoint - size * pivot * ownScale;
     Vector2 high = low + size * ownScale;
     m_Rect = {glm::min(low, high), glm::max(low, high)};
@@ -40,7 +40,8 @@ void RectTransform::Place(const Rect& parentRect, Vector2 parentScale, const Rec
     Vector2 safeScale = glm::max(glm::abs(parentScale), Vector2(1e-6f));
     Vector2 topLeft{parentRect.min.x, parentRect.max.y};
     Vector2 pivotPoint = target.min + target.size() * pivot;
-    Vector2 ownScale = glm::max(glm::abs(Vector2(transform().localScale.x, transform().localScale.y)), Vector2(1e-6f));
+    Vector2 ownScale =
+        glm::max(glm::abs(Vector2(transform().localScale().x, transform().localScale().y)), Vector2(1e-6f));
     sizeDelta = target.size() / (safeScale * ownScale);
     anchoredPosition = (pivotPoint - topLeft) / safeScale;
 }

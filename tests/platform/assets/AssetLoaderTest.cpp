@@ -86,7 +86,7 @@ TEST_F(AssetLoading, InstancesAreFreshTreesAndReleaseDestroysThem)
 {
     AssetLoader& loader = AssetLoader::Get();
     GameObject* parent = GameObject::Create("Parent");
-    parent->transform().localPosition = Vector3(5, 0, 0);
+    parent->transform().SetLocalPosition(Vector3(5, 0, 0));
     AssetHandle first = loader.InstantiateAsync("a", Vector3(1, 2, 3), IdentityRotation(), &parent->transform());
     AssetHandle second = loader.InstantiateAsync("a", Vector3(0.0f), IdentityRotation());
     Frames(1);

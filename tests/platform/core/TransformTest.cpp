@@ -1,5 +1,6 @@
 #include "platform/core/GameObject.h"
 #include "support/EngineFixture.h"
+#include "support/SetLocalAxis.h"
 
 #include <glm/gtc/epsilon.hpp>
 
@@ -25,11 +26,11 @@ TEST_F(TransformTest, AxesFollowRotationWithForwardAlongZ)
 {
     Transform& t = GameObject::Create("A")->transform();
     ExpectNear(t.forward(), Vector3(0, 0, 1));
-    t.localRotation = Euler(0, 90, 0);
+    t.SetLocalRotation(Euler(0, 90, 0));
     ExpectNear(t.forward(), Vector3(1, 0, 0));
     ExpectNear(t.right(), Vector3(0, 0, -1));
     ExpectNear(t.up(), Vector3(0, 1, 0));
-    t.localRotation = LookRotation(Vector3(0, 0, -1));
+    t.SetLocalRotation(LookRotation(Vector3(0, 0, -1)));
     ExpectNear(t.forward(), Vector3(0, 0, -1));
     ExpectNear(t.right(), Vector3(-1, 0, 0));
 }
@@ -37,26 +38,26 @@ TEST_F(TransformTest, AxesFollowRotationWithForwardAlongZ)
 TEST_F(TransformTest, ParentingKeepsWorldPlacementOrLocalValuesAsAsked)
 {
     Transform& parent = GameObject::Create("Parent")->transform();
-    parent.localPosition = Vector3(10, 0, 0);
-    parent.localRotation = Euler(0, 90, 0);
-    parent.localScale = Vector3(2);
+    parent.SetLocalPosition(Vector3(10, 0, 0));
+    parent.SetLocalRotation(Euler(0, 90, 0));
+    parent.SetLocalScale(Vector3(2));
 
     Transform& kept = GameObject::Create("Kept")->transform();
-    kept.localPosition = Vector3(1, 2, 3);
+    kept.SetLocalPosition(Vector3(1, 2, 3));
     kept.SetParent(&parent, true);
     ExpectNear(kept.position(), Vector3(1, 2, 3));
     ExpectNear(kept.lossyScale(), Vector3(1));
 
     Transform& local = GameObject::Create("Local")->transform();
-    local.localPosition = Vector3(0, 0, 1);
+    local.SetLocalPosition(Vector3(0, 0, 1));
     local.SetParent(&parent, false);
-    ExpectNear(local.localPosition, Vector3(0, 0, 1));
+    ExpectNear(local.localPosition(), Vector3(0, 0, 1));
     ExpectNear(local.position(), Vector3(12, 0, 0));
     ExpectNear(parent.InverseTransformPoint(local.position()), Vector3(0, 0, 1));
     ExpectNear(parent.TransformDirection(Vector3(0, 0, 1)), Vector3(1, 0, 0));
 
     local.SetPosition(Vector3(10, 0, -4));
-    ExpectNear(local.localPosition, Vector3(2, 0, 0)); // local +x points along world -z
+    ExpectNear(local.localPosition(), Vector3(2, 0, 0)); // local +x points along world -z
     local.SetRotation(IdentityRotation());
     ExpectNear(local.forward(), Vector3(0, 0, 1));
 }
@@ -84,15 +85,15 @@ TEST_F(TransformTest, SiblingOrderAndPaths)
 TEST_F(TransformTest, WorldPoseMatchesThePartsAndTheCacheNeverOutlivesItsScope)
 {
     Transform& root = GameObject::Create("Root")->transform();
-    root.localPosition = Vector3(5, 0, 2);
-    root.localRotation = Euler(0, 30, 0);
-    root.localScale = Vector3(-1, 1, 1); // a mirrored segment
+    root.SetLocalPosition(Vector3(5, 0, 2));
+    root.SetLocalRotation(Euler(0, 30, 0));
+    root.SetLocalScale(Vector3(-1, 1, 1)); // a mirrored segment
     Transform& middle = GameObject::Create("Middle", &root)->transform();
-    middle.localPosition = Vector3(1, 0, 4);
-    middle.localRotation = Euler(10, 0, 0);
+    middle.SetLocalPosition(Vector3(1, 0, 4));
+    middle.SetLocalRotation(Euler(10, 0, 0));
     Transform& leaf = GameObject::Create("Leaf", &middle)->transform();
-    leaf.localPosition = Vector3(0, 1, 1);
-    leaf.localScale = Vector3(2);
+    leaf.SetLocalPosition(Vector3(0, 1, 1));
+    leaf.SetLocalScale(Vector3(2));
 
     auto expectPoseOfParts = [&] {
         Vector3 position, scale;
@@ -108,8 +109,8 @@ TEST_F(TransformTest, WorldPoseMatchesThePartsAndTheCacheNeverOutlivesItsScope)
         expectPoseOfParts();
         expectPoseOfParts(); // from the cached parents
     }
-    root.localPosition = Vector3(-3, 2, 0);
-    middle.localRotation = Euler(0, 0, 45);
+    root.SetLocalPosition(Vector3(-3, 2, 0));
+    middle.SetLocalRotation(Euler(0, 0, 45));
     Transform::FrameCacheScope next;
     expectPoseOfParts(); // parents moved between scopes: nothing stale is reused
 }
@@ -118,9 +119,9 @@ TEST_F(TransformTest, AKeptFrameIsWorkedOutAgainWhenAnythingUpTheChainMoves)
 {
     Transform& root = GameObject::Create("Root")->transform();
     Transform& middle = GameObject::Create("Middle", &root)->transform();
-    middle.localPosition = Vector3(1, 0, 4);
+    middle.SetLocalPosition(Vector3(1, 0, 4));
     Transform& leaf = GameObject::Create("Leaf", &middle)->transform();
-    leaf.localPosition = Vector3(0, 1, 1);
+    leaf.SetLocalPosition(Vector3(0, 1, 1));
     Transform& other = GameObject::Create("Other")->transform();
 
     struct Case
@@ -129,13 +130,13 @@ TEST_F(TransformTest, AKeptFrameIsWorkedOutAgainWhenAnythingUpTheChainMoves)
         std::function<void()> apply;
     };
     const Case cases[] = {
-        {"leaf's position", [&] { leaf.localPosition.x += 1.0f; }},
-        {"middle's rotation", [&] { middle.localRotation = Euler(0, 15, 0); }},
-        {"root's scale", [&] { root.localScale = Vector3(-1, 1, 1); }},
+        {"leaf's position", [&] { SetLocalAxis(leaf, 0, leaf.localPosition().x + 1.0f); }},
+        {"middle's rotation", [&] { middle.SetLocalRotation(Euler(0, 15, 0)); }},
+        {"root's scale", [&] { root.SetLocalScale(Vector3(-1, 1, 1)); }},
         {"a new parent", [&] { middle.SetParent(&other, false); }},
-        {"the new parent's position", [&] { other.localPosition.z = -7.0f; }},
-        {"back to zero", [&] { leaf.localPosition.x = 0.0f; }},
-        {"minus zero for zero", [&] { leaf.localPosition.x = -0.0f; }},
+        {"the new parent's position", [&] { SetLocalAxis(other, 2, -7.0f); }},
+        {"back to zero", [&] { SetLocalAxis(leaf, 0, 0.0f); }},
+        {"minus zero for zero", [&] { SetLocalAxis(leaf, 0, -0.0f); }},
     };
     uint64_t version = leaf.worldFrameVersion();
     EXPECT_NE(version, 0u);
@@ -160,6 +161,6 @@ TEST_F(TransformTest, AKeptFrameIsWorkedOutAgainWhenAnythingUpTheChainMoves)
         ExpectNear(Vector3(leaf.localToWorldMatrix()[3]), expected);
     }
     // A sibling's move leaves the leaf's frame as it was.
-    GameObject::Create("Sibling", &middle)->transform().localPosition.y = 3.0f;
+    SetLocalAxis(GameObject::Create("Sibling", &middle)->transform(), 1, 3.0f);
     EXPECT_EQ(leaf.worldFrameVersion(), version);
 }

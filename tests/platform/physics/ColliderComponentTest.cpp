@@ -3,6 +3,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "support/EngineFixture.h"
+#include "support/SetLocalAxis.h"
 
 #include <array>
 #include <functional>
@@ -29,7 +30,7 @@ protected:
     {
         GameObject* coin = GameObject::Create("Coin");
         coin->layer = 8;
-        coin->transform().localPosition = Vector3(0, 0.5f, z);
+        coin->transform().SetLocalPosition(Vector3(0, 0.5f, z));
         auto* box = coin->AddComponent<BoxCollider>();
         box->isTrigger = true;
         box->size = Vector3(0.5f);
@@ -87,7 +88,7 @@ struct SlideInOnFixedUpdate : Behaviour
     void FixedUpdate() override
     {
         if (++steps == 1)
-            target->localPosition.x = 0.0f;
+            SetLocalAxis(*target, 0, 0.0f);
     }
 };
 } // namespace
@@ -104,29 +105,38 @@ TEST_F(ColliderComponents, StillCollidersMovedByScriptsOrByTheirParentsAreStillM
         std::function<void(GameObject& coin)> move; // takes a coin 10 units aside back onto the runner
     };
     const Case cases[] = {
-        {"its own position", [](GameObject& coin) { coin.transform().localPosition.x = 0.0f; }},
-        {"its parent's position", [&](GameObject& coin) {
+        {"its own position", [](GameObject& coin) { SetLocalAxis(coin.transform(), 0, 0.0f); }},
+        {"its parent's position",
+         [&](GameObject& coin)
+         {
              coin.transform().SetParent(&segment->transform());
              Frames(2);
-             segment->transform().localPosition.x = -10.0f;
+             SetLocalAxis(segment->transform(), 0, -10.0f);
          }},
-        {"its parent's rotation", [&](GameObject& coin) {
-             segment->transform().localPosition = Vector3(0.0f);
-             segment->transform().localRotation = IdentityRotation();
+        {"its parent's rotation",
+         [&](GameObject& coin)
+         {
+             segment->transform().SetLocalPosition(Vector3(0.0f));
+             segment->transform().SetLocalRotation(IdentityRotation());
              coin.transform().SetParent(&segment->transform());
              Frames(2);
-             segment->transform().localRotation = Euler(0, 0, 180); // 10 aside to -10, then round to +10
-             segment->transform().localPosition.x = 10.0f;
+             segment->transform().SetLocalRotation(Euler(0, 0, 180)); // 10 aside to -10, then round to +10
+             SetLocalAxis(segment->transform(), 0, 10.0f);
          }},
-        {"its size", [](GameObject& coin) { coin.GetComponent<BoxCollider>()->size = Vector3(20.5f, 0.5f, 0.5f); }},
-        {"its parent's scale", [&](GameObject& coin) {
-             segment->transform().localPosition = Vector3(0.0f);
-             segment->transform().localRotation = IdentityRotation();
+        {"its size",
+         [](GameObject& coin) { coin.GetComponent<BoxCollider>()->size = Vector3(20.5f, 0.5f, 0.5f); }},
+        {"its parent's scale",
+         [&](GameObject& coin)
+         {
+             segment->transform().SetLocalPosition(Vector3(0.0f));
+             segment->transform().SetLocalRotation(IdentityRotation());
              coin.transform().SetParent(&segment->transform());
              Frames(2);
-             segment->transform().localScale = Vector3(0.01f, 1.0f, 1.0f);
+             segment->transform().SetLocalScale(Vector3(0.01f, 1.0f, 1.0f));
          }},
-        {"a script's FixedUpdate", [](GameObject& coin) {
+        {"a script's FixedUpdate",
+         [](GameObject& coin)
+         {
              auto* slide = coin.AddComponent<SlideInOnFixedUpdate>();
              slide->target = &coin.transform();
          }},
@@ -135,14 +145,14 @@ TEST_F(ColliderComponents, StillCollidersMovedByScriptsOrByTheirParentsAreStillM
     {
         SCOPED_TRACE(c.how);
         GameObject* coin = MakeCoin(0.0f);
-        coin->transform().localPosition.x = 10.0f;
+        SetLocalAxis(coin->transform(), 0, 10.0f);
         Frames(3);
         ASSERT_EQ(coin->GetComponent<ContactCounter>()->enters, 0);
         c.move(*coin);
         Frames(2);
         EXPECT_EQ(coin->GetComponent<ContactCounter>()->enters, 1);
         DestroyImmediate(coin);
-        segment->transform().localScale = Vector3(1.0f);
+        segment->transform().SetLocalScale(Vector3(1.0f));
     }
 }
 

@@ -88,7 +88,7 @@ TEST_F(UiLayoutTest, AnchorsPivotAndScaleResolveInsideTheParent)
         rt->pivot = c.pivot;
         rt->anchoredPosition = c.position;
         rt->sizeDelta = c.size;
-        rt->transform().localScale = c.scale;
+        rt->transform().SetLocalScale(c.scale);
         Layout();
         SCOPED_TRACE(c.what);
         ExpectRect(rt->rect(), c.expected);
@@ -96,7 +96,7 @@ TEST_F(UiLayoutTest, AnchorsPivotAndScaleResolveInsideTheParent)
     }
     // A parent's scale scales its children's offsets and sizes too. With the pivot at the corner the
     // panel is (0,0)-(1000,960) before scaling.
-    panel->transform().localScale = {0.5f, 0.5f, 1.0f};
+    panel->transform().SetLocalScale({0.5f, 0.5f, 1.0f});
     panel->pivot = {0.0f, 0.0f};
     RectTransform* child = MakeRect("Child", panel->transform(), {100, 100}, {100, 100});
     Layout();
