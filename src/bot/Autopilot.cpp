@@ -109,7 +109,7 @@ bool Autopilot::AnswerTutorial()
         direction = 1;
     else if (runner && runner->currentLane() == 1)
     {
-        ReadTrack(*track, *runner, 12.0f, m_Threats, m_Boxes);
+        ReadTrack(*track, *runner, 12.0f);
         bool leftBlocked = false;
         for (const Threat& threat : m_Threats)
             leftBlocked = leftBlocked || (threat.lanes[0] && threat.far > -0.4f);
@@ -137,10 +137,46 @@ void Autopilot::DriveMenus()
             return;
 }
 
-void Autopilot::ReadTrack(const TrackManager& track, const CharacterInputController& runner, float horizon,
-                          std::vector<Threat>& threats, std::vector<BoxCollider*>& boxes)
+const Autopilot::SeenBox& Autopilot::Look(BoxCollider& box, size_t& cursor)
 {
+    const uint64_t version = box.transform().worldFrameVersion();
+    // Boxes come in the same order frame after frame, so last frame's entry lies at the cursor or soon after.
+    for (size_t i = cursor; i < m_LastSeen.size(); ++i)
+        if (m_LastSeen[i].box == box.id())
+        {
+            cursor = i + 1;
+            const SeenBox& last = m_LastSeen[i];
+            if (last.frameVersion == version && last.center == box.center && last.size == box.size)
+                return m_Seen.emplace_back(last);
+            break;
+        }
+    SeenBox& seen = m_Seen.emplace_back();
+    seen.box = box.id();
+    seen.frameVersion = version;
+    seen.center = box.center;
+    seen.size = box.size;
+    const Matrix4x4 toWorld = box.transform().localToWorldMatrix();
+    for (int corner = 0; corner < 8; ++corner)
+    {
+        Vector3 local = box.center + 0.5f * box.size *
+                                         Vector3(corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f,
+                                                 corner & 4 ? 1.0f : -1.0f);
+        seen.corners[static_cast<size_t>(corner)] = Vector3(toWorld * Vector4(local, 1.0f));
+    }
+    seen.patrol = box.gameObject().GetComponentInParent<PatrollingObstacle>();
+    seen.missile = box.gameObject().GetComponentInParent<Missile>();
+    return seen;
+}
+
+void Autopilot::ReadTrack(const TrackManager& track, const CharacterInputController& runner, float horizon)
+{
+    std::vector<Threat>& threats = m_Threats;
     threats.clear();
+    m_Seen.swap(m_LastSeen);
+    m_Seen.clear();
+    size_t cursor = 0;
+    // Nothing moves while the track is read: each parent's frame is worked out once.
+    Transform::FrameCacheScope frames;
     const Transform& frame = runner.transform();
     Vector3 origin = frame.position();
     Vector3 forward = frame.forward();
@@ -155,22 +191,19 @@ void Autopilot::ReadTrack(const TrackManager& track, const CharacterInputControl
             break;
         // Only objects on the obstacle layer carry what matters; the coins and the path are left out of
         // the walk.
-        boxes.clear();
+        m_Boxes.clear();
         CollectObstacleBoxes(segment->transform(), segment->collectibleTransform.Get(), segment->pathParent.Get(),
-                             boxes);
-        for (BoxCollider* box : boxes)
+                             m_Boxes);
+        for (BoxCollider* box : m_Boxes)
         {
             if (!box->isActiveAndEnabled())
                 continue;
+            const SeenBox& seen = Look(*box, cursor);
             // The box's corners in the runner's frame: sideways, up, along.
             Vector3 low(1e9f), high(-1e9f);
-            const Matrix4x4 toWorld = box->transform().localToWorldMatrix();
-            for (int corner = 0; corner < 8; ++corner)
+            for (const Vector3& corner : seen.corners)
             {
-                Vector3 local = box->center + 0.5f * box->size *
-                                                  Vector3(corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f,
-                                                          corner & 4 ? 1.0f : -1.0f);
-                Vector3 d = Vector3(toWorld * Vector4(local, 1.0f)) - origin;
+                Vector3 d = corner - origin;
                 Vector3 p(glm::dot(d, right), glm::dot(d, up), glm::dot(d, forward));
                 low = glm::min(low, p);
                 high = glm::max(high, p);
@@ -180,7 +213,7 @@ void Autopilot::ReadTrack(const TrackManager& track, const CharacterInputControl
             Threat threat;
             threat.near = low.z;
             threat.far = high.z;
-            bool patrols = box->gameObject().GetComponentInParent<PatrollingObstacle>() != nullptr;
+            bool patrols = seen.patrol.Get() != nullptr;
             for (int lane = 0; lane < 3; ++lane)
             {
                 float centre = static_cast<float>(lane - 1) * laneOffset;
@@ -191,7 +224,7 @@ void Autopilot::ReadTrack(const TrackManager& track, const CharacterInputControl
                 threat.pass = Pass::JUMP;
             else if (low.y >= k_SlidableBottom)
                 threat.pass = Pass::SLIDE;
-            auto* missile = box->gameObject().GetComponentInParent<Missile>();
+            Missile* missile = seen.missile.Get();
             threat.approaching = missile && missile->isMoving();
             threats.push_back(threat);
         }
@@ -208,7 +241,7 @@ void Autopilot::DriveRun(TrackManager& track, CharacterInputController& runner)
         --m_SwipeCooldown;
     float speed = std::max(track.speed(), 0.1f);
     float horizon = speed * lookAheadSeconds + 4.0f;
-    ReadTrack(track, runner, horizon, m_Threats, m_Boxes);
+    ReadTrack(track, runner, horizon);
     std::vector<Threat>& threats = m_Threats;
 
     // A launched missile closes faster: see it at the distance it will have shrunk to.

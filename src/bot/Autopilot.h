@@ -2,6 +2,7 @@
 #include "bot/RacePilot.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 #include <array>
 #include <vector>
@@ -16,6 +17,8 @@ namespace game
 {
 
 class CharacterInputController;
+class Missile;
+class PatrollingObstacle;
 class TrackManager;
 
 // Plays the game as a player would: reads the track ahead (lanes, obstacle shapes, distances), swipes
@@ -46,11 +49,23 @@ public:
         Pass pass = Pass::DODGE;
         bool approaching = false; // moves towards the runner (a launched missile)
     };
-    // The obstacles ahead of the runner, nearest first, into out (whose storage is reused).
-    static void ReadTrack(const TrackManager& track, const CharacterInputController& runner, float horizon,
-                          std::vector<Threat>& out, std::vector<platform::BoxCollider*>& scratch);
+    // The obstacles ahead of the runner, nearest first, into threats().
+    void ReadTrack(const TrackManager& track, const CharacterInputController& runner, float horizon);
+    const std::vector<Threat>& threats() const { return m_Threats; }
 
 private:
+    // An obstacle box as last read: its corners in the world and what it belongs to, kept while the
+    // box and its transform stay as they were.
+    struct SeenBox
+    {
+        platform::ObjectId box;
+        uint64_t frameVersion = 0;
+        platform::Vector3 center{0.0f}, size{0.0f};
+        std::array<platform::Vector3, 8> corners{};
+        platform::Ref<PatrollingObstacle> patrol;
+        platform::Ref<Missile> missile;
+    };
+    const SeenBox& Look(platform::BoxCollider& box, size_t& cursor);
     // Whether another threat of that pass comes in the lane within span after threats[index].
     static bool Followed(const std::vector<Threat>& threats, size_t index, int lane, Pass pass, float span);
     // The obstacle boxes below root, leaving out the subtrees that carry none (coins, path points).
@@ -65,6 +80,7 @@ private:
     RacePilot m_Race;
     std::vector<Threat> m_Threats;
     std::vector<platform::BoxCollider*> m_Boxes;
+    std::vector<SeenBox> m_Seen, m_LastSeen;
     float m_NextTap = 0.0f;
     int m_SwipeCooldown = 0;
 };
