@@ -85,8 +85,7 @@ bool EventSystem::MoveSlider(const std::string& argument)
 
 const UiTree::Node* EventSystem::FindWidget(const std::string& path, bool logAmbiguous)
 {
-    m_Tree.Build();
-    m_TreeStale = false;
+    LayOut();
     int matches = 0;
     const UiTree::Node* node = m_Tree.FindPath(path, matches);
     if (matches > 1)
@@ -198,18 +197,20 @@ void EventSystem::SetSelected(PointerHandler* handler)
 
 void EventSystem::Paint(UiPainter& painter)
 {
+    LayOut();
+    m_Tree.Paint(painter);
+}
+
+void EventSystem::LayOut()
+{
     m_Tree.Build();
     m_TreeStale = false;
-    m_Tree.Paint(painter);
 }
 
 UiTree::Hit EventSystem::Raycast(Vector2 pixel)
 {
     if (m_TreeStale)
-    {
-        m_Tree.Build();
-        m_TreeStale = false;
-    }
+        LayOut();
     return m_Tree.Raycast(pixel);
 }
 
@@ -232,9 +233,14 @@ PointerEvent EventSystem::MakeEvent(const Pointer& pointer, const Touch& touch) 
 void EventSystem::BeginFrame()
 {
     std::erase_if(m_Pointers, [](const Pointer& p) { return p.ended; });
-    // Laid out every frame, so game code reads this frame's rects even when nobody touches the screen.
-    m_Tree.Build();
-    m_TreeStale = false;
+    // Laid out only for a finger to route; without one the first rect read or the painter does it.
+    bool fingers = !m_Pointers.empty();
+    for (int i = 0; i < Input::touchCount() && !fingers; ++i)
+        fingers = Input::GetTouch(i).fingerId != SyntheticSwipe::k_FingerId;
+    if (fingers)
+        LayOut();
+    else
+        m_TreeStale = true;
     // A finger that vanished without lifting (input was reset) lets go of its widget.
     for (Pointer& pointer : m_Pointers)
     {

@@ -67,7 +67,10 @@ public:
 
     // Lays the canvases out afresh and paints them, lowest first, for the renderer.
     void Paint(UiPainter& painter);
-    // The UI as of the last layout; rebuilt by BeginFrame and Paint.
+    // Lays the canvases out afresh.
+    void LayOut();
+    // The UI as of the last layout: laid out for routing fingers, for painting, and on the first read
+    // of a rect in a frame.
     UiTree& tree() { return m_Tree; }
 
 private:
@@ -102,7 +105,8 @@ private:
     void Release(const Touch& touch, bool click);
 
     UiTree m_Tree;
-    // Handlers may move or hide widgets; the tree is laid out again before the next look-up.
+    // Handlers may move or hide widgets, and a new frame anything; the tree is laid out again before
+    // the next look-up.
     bool m_TreeStale = true;
     std::vector<Pointer> m_Pointers;
     std::vector<DeferredTap> m_DeferredTaps;

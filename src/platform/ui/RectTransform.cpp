@@ -1,9 +1,24 @@
 #include "platform/ui/RectTransform.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/StaticReset.h"
+#include "platform/ui/EventSystem.h"
 
 namespace platform
 {
+
+namespace
+{
+StaticReset s_Reset([] { RectTransform::MarkLaidOut(-1); });
+} // namespace
+
+void RectTransform::LayOutNow()
+{
+    // Without an event system there is nothing to lay out this frame.
+    MarkLaidOut(Time::frameCount);
+    if (EventSystem* events = EventSystem::current())
+        events->LayOut();
+}
 
 RectTransform* RectTransform::Create(std::string name, Transform* parent)
 {

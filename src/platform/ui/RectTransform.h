@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/Time.h"
 #include "platform/ui/UiTypes.h"
 
 #include <string>
@@ -52,11 +53,24 @@ public:
         anchorMax = max;
     }
 
-    // The rect found by the last layout, in canvas units; its position is in canvas space.
-    const Rect& rect() const { return m_Rect; }
+    // The rect found by the last layout, in canvas units; its position is in canvas space. The first
+    // read in a frame that has not been laid out yet lays the UI out.
+    const Rect& rect() const
+    {
+        LayOutIfDue();
+        return m_Rect;
+    }
     // Scale of this rect relative to the canvas (its own and its parents' localScale), as last laid out.
-    Vector2 canvasScale() const { return m_CanvasScale; }
-    bool Contains(Vector2 canvasPoint) const { return m_Rect.Contains(canvasPoint); }
+    Vector2 canvasScale() const
+    {
+        LayOutIfDue();
+        return m_CanvasScale;
+    }
+    bool Contains(Vector2 canvasPoint) const { return rect().Contains(canvasPoint); }
+
+    // The UI is laid out only when something needs its rects (a finger, the painter, a read); the
+    // event system notes the frame it last did it in.
+    static void MarkLaidOut(int frame) { s_LaidOutFrame = frame; }
 
     // Lays this rect out in the parent's rect; parentScale is the parent's canvasScale().
     const Rect& Resolve(const Rect& parentRect, Vector2 parentScale);
@@ -74,6 +88,14 @@ public:
     UiParts& parts() { return m_Parts; }
 
 private:
+    static void LayOutIfDue()
+    {
+        if (s_LaidOutFrame != Time::frameCount)
+            LayOutNow();
+    }
+    static void LayOutNow();
+    static inline int s_LaidOutFrame = -1;
+
     UiParts m_Parts;
     Rect m_Rect;
     Vector2 m_CanvasScale{1.0f, 1.0f};

@@ -75,6 +75,8 @@ int Layer(const Canvas& canvas) { return canvas.renderMode == RenderMode::SCREEN
 
 void UiTree::Build()
 {
+    // Marked first: the layout reads rects itself.
+    RectTransform::MarkLaidOut(Time::frameCount);
     m_Canvases.clear();
     m_Scales.clear();
     m_Nodes.clear();

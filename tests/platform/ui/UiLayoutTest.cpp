@@ -174,4 +174,22 @@ TEST_F(UiLayoutTest, GridFillsRowsAndFitterSizesTheContent)
     ExpectRect(cells[5]->rect(), {{10, 1920 - 10 - 4 * 55 - 50}, {110, 1920 - 10 - 4 * 55}});
 }
 
+// Nothing lays the UI out in a frame without a finger or a painter: a rect read then lays it out,
+// once, with what changed since.
+TEST_F(UiLayoutTest, ARectReadInAFrameNobodyLaidOutIsThatFramesLayout)
+{
+    RectTransform* column = MakeRect("Column", canvas->transform(), {540, 960}, {400, 600});
+    column->gameObject().AddComponent<VerticalLayoutGroup>();
+    RectTransform* row = MakeRect("Row", column->transform(), {0, 0}, {100, 100});
+    Frames(1);
+    const Rect before = row->rect();
+    column->anchoredPosition.x += 200.0f;
+    Frames(1);
+    EXPECT_NEAR(row->rect().min.x, before.min.x + 200.0f, 1e-3f);
+    // The layout reads rects as it goes; those reads must not start it over inside itself.
+    int matches = 0;
+    EXPECT_NE(EventSystem::Get().tree().FindPath("Row", matches), nullptr);
+    EXPECT_EQ(matches, 1);
+}
+
 } // namespace
