@@ -111,7 +111,9 @@ Runner BuildRunner()
     shadowMaterial->lit = false;
     shadowMaterial->transparent = true;
     shadowMesh->material = shadowMaterial;
-    controller->blobShadow = shadow;
+    // Placing it takes a ray down every frame: not where nothing is drawn.
+    if (RenderSystem::Get().meshesWanted)
+        controller->blobShadow = shadow;
 
     slot->SetActive(false);
     return {controller};
