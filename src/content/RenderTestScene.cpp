@@ -13,6 +13,7 @@
 #include "platform/ui/OnScreenJoystick.h"
 
 #include <memory>
+#include <tuple>
 
 namespace game
 {
@@ -24,6 +25,7 @@ using namespace platform;
 // Known colours the smoke test looks for.
 constexpr uint32_t k_Sky = 0x4FA8F0;
 constexpr uint32_t k_Horizon = 0xBFE3F5;
+constexpr uint32_t k_MirroredFlag = 0xC040E0;
 
 std::shared_ptr<Material> MakeMaterial(bool lit = true, bool blinks = false)
 {
@@ -117,6 +119,15 @@ void BuildWorld()
                 .SetParent(&coins->transform());
     }
     PlaceMesh("Blinking", shield, MakeMaterial(true, true), {1.6f, 1.2f, 16.0f});
+
+    // Mirrored placements, as the track mirrors its segments: one drawn merged, a pair instanced.
+    auto flag = std::make_shared<Mesh>(MeshBuilder::Plane({1.2f, 1.2f}, Color::Hex(k_MirroredFlag)));
+    auto pennant = std::make_shared<Mesh>(MeshBuilder::Plane({1.2f, 1.2f}, Color::Hex(k_MirroredFlag)));
+    auto flat = MakeMaterial(false);
+    for (auto [mesh, x, y] : {std::tuple{flag, -2.2f, 4.5f}, std::tuple{pennant, 2.2f, 4.5f}, std::tuple{pennant, 2.2f, 6.0f}})
+        PlaceMesh("MirroredFlag", mesh, flat, {x, y, 8.0f}, {-90.0f, 0.0f, 0.0f})
+            ->transform()
+            .SetLocalScale(Vector3(-1.0f, 1.0f, 1.0f));
 
     GameObject* sparks = GameObject::Create("Sparks");
     sparks->transform().SetLocalPosition(Vector3(-1.6f, 1.0f, 14.0f));

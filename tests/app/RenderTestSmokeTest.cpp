@@ -98,6 +98,10 @@ TEST(RenderTestSmoke, ShowcaseShowsSkyTrackAndWidgetsInTheirColours)
         {"the green Resume button", 0.16f, 0.915f, 0x3DD46B, 30},
         {"the orange Quit button", 0.84f, 0.9f, 0xFF8A3D, 30},
         {"the road's grey", 0.5f, 0.995f, 0x8A8F99, 60},
+        // Mirrored placements wind the other way: with the plain winding their faces would be culled.
+        {"the mirrored flag drawn merged", 0.27f, 0.225f, 0xC040E0, 30},
+        {"the lower mirrored flag of the instanced pair", 0.76f, 0.225f, 0xC040E0, 30},
+        {"the upper mirrored flag of the instanced pair", 0.76f, 0.125f, 0xC040E0, 30},
     };
     for (const Probe& probe : probes)
     {

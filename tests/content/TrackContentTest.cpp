@@ -1,7 +1,6 @@
 #include "content/track/ObstacleContent.h"
 #include "content/track/PickupContent.h"
 #include "content/track/TrackContent.h"
-#include "content/track/UnmirroredModel.h"
 #include "game_flow/CoroutineHandler.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/ClipAnimation.h"
@@ -354,7 +353,7 @@ TEST_F(TrackContent, SegmentModelsAreCulledInSectionsWithACheaperDistantFormInTh
     }
 }
 
-TEST_F(TrackContent, MirroredSegmentsDrawTheRightWayRoundAndInstancesShareMeshes)
+TEST_F(TrackContent, MirroredSegmentsShareTheirModelsAndCurvesStayUnmirrored)
 {
     struct Case
     {
@@ -372,28 +371,17 @@ TEST_F(TrackContent, MirroredSegmentsDrawTheRightWayRoundAndInstancesShareMeshes
         auto* plainModel = plain->GetComponentInChildren<MeshRenderer>();
         auto* mirroredModel = mirrored->GetComponentInChildren<MeshRenderer>();
         ASSERT_TRUE(plainModel && mirroredModel);
-        EXPECT_GT(mirroredModel->transform().lossyScale().x, 0.0f) << "a mirrored draw turns faces inside out";
+        // The renderer winds a mirrored placement's faces the other way, so no mirrored copy is kept.
+        EXPECT_EQ(mirroredModel->mesh, plainModel->mesh);
+        EXPECT_EQ(mirroredModel->far.distant, plainModel->far.distant);
         EXPECT_EQ(plainModel->material, mirroredModel->material);
         if (c.curve)
-        {
-            EXPECT_EQ(mirroredModel->mesh, plainModel->mesh) << "a curve's path turns the same way either way";
-            EXPECT_EQ(mirroredModel->far.distant, plainModel->far.distant);
-        }
+            EXPECT_GT(mirroredModel->transform().lossyScale().x, 0.0f) << "a curve's path turns the same way either way";
         else
-        {
-            ASSERT_NE(mirroredModel->mesh, plainModel->mesh);
-            ASSERT_NE(mirroredModel->far.distant, plainModel->far.distant) << "its distant form turns with it";
-            Bounds far = mirroredModel->far.distant->ComputeBounds();
-            EXPECT_LE(far.max.x, -plainModel->far.distant->ComputeBounds().min.x + 1e-3f);
-            Bounds a = plainModel->mesh->ComputeBounds(), b = mirroredModel->mesh->ComputeBounds();
-            EXPECT_NEAR(a.min.x, -b.max.x, 1e-3f);
-            EXPECT_NEAR(a.max.x, -b.min.x, 1e-3f);
-        }
+            EXPECT_LT(mirroredModel->transform().lossyScale().x, 0.0f) << "a straight shows its mirror image";
         // Back to unmirrored, as a pooled segment could be.
         mirrored->transform().SetLocalScale(Vector3(1.0f));
         Frames(1);
-        EXPECT_EQ(mirroredModel->mesh, plainModel->mesh);
-        EXPECT_EQ(mirroredModel->far.distant, plainModel->far.distant);
         EXPECT_GT(mirroredModel->transform().lossyScale().x, 0.0f);
     }
 

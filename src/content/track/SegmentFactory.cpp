@@ -293,7 +293,7 @@ struct SegmentModels
 {
     SegmentSheet sheet; // the instances' obstacle lists point into it
     TrackPalette palette;
-    std::shared_ptr<const Mesh> mesh, mirrored, distant, distantMirrored;
+    std::shared_ptr<const Mesh> mesh, distant;
 
     void Build()
     {
@@ -307,13 +307,6 @@ struct SegmentModels
         MB::ShrinkToFit(*distantBuilt);
         mesh = built;
         distant = distantBuilt;
-        // A curve's path is not mirrored, so its model must not be either.
-        if (sheet.turn == 0.0f)
-        {
-            glm::mat4 mirror = MB::Trs({}, {}, {-1.0f, 1.0f, 1.0f});
-            mirrored = std::make_shared<Mesh>(MB::Transformed(*built, mirror));
-            distantMirrored = std::make_shared<Mesh>(MB::Transformed(*distantBuilt, mirror));
-        }
     }
 };
 
@@ -402,11 +395,9 @@ void SegmentFactory::Register(const SegmentSheet& sheet, const TrackPalette& pal
         renderer->mesh = shared->mesh;
         renderer->material = material;
         renderer->far = FarForm{nullptr, FarFaces, k_FarDepth, shared->distant, k_DistantDepth};
-        auto* unmirrored = model->AddComponent<UnmirroredModel>();
-        unmirrored->mesh = shared->mesh;
-        unmirrored->mirroredMesh = shared->mirrored;
-        unmirrored->distantMesh = shared->distant;
-        unmirrored->mirroredDistantMesh = shared->distantMirrored;
+        // A mirrored straight is drawn mirrored; a curve's path turns the same way either way.
+        if (sheet.turn != 0.0f)
+            model->AddComponent<UnmirroredModel>();
         return root;
     });
 }

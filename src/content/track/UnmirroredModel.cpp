@@ -1,7 +1,6 @@
 #include "content/track/UnmirroredModel.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/render/MeshRenderer.h"
 
 namespace game
 {
@@ -18,11 +17,6 @@ void UnmirroredModel::LateUpdate()
     Vector3 scale = transform().localScale();
     scale.x = mirrored ? -1.0f : 1.0f;
     transform().SetLocalScale(scale);
-    if (auto* renderer = GetComponent<MeshRenderer>())
-    {
-        renderer->mesh = mirrored && mirroredMesh ? mirroredMesh : mesh;
-        renderer->far.distant = mirrored && mirroredDistantMesh ? mirroredDistantMesh : distantMesh;
-    }
 }
 
 } // namespace game

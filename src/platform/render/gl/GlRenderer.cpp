@@ -17,6 +17,7 @@
 #include "platform/render/gl/GlApi.h"
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/matrix.hpp>
 
 namespace platform
 {
@@ -254,6 +255,7 @@ struct GlRenderer::Batch
     size_t indexCount = 0;
     bool billboard = false;
     size_t vertexCount = 0; // one instance's
+    bool mirrored = false;  // its instances' placements mirror it, so its faces wind the other way
 };
 
 // The lists a scene draw plans with, kept between frames so that drawing allocates nothing.
@@ -268,6 +270,7 @@ struct GlRenderer::FrameScratch
         int indexCount;
         int vertexCount;
         float fade = 1.0f; // the share of its size it is drawn at
+        bool mirrored = false;
         bool Whole() const { return firstIndex == 0 && indexCount == mesh->indexCount; }
         glm::mat4 Model() const
         {
@@ -600,12 +603,13 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
         };
         std::vector<Visible>& into = item.material->transparent ? transparent : opaque;
         float distance = glm::dot(glm::vec3(item.model[3]) - camera.position, forward);
+        bool mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
         if (mesh->sections.empty())
         {
             if (GpuMesh* other = formMesh(form); other && other->indexCount > 0)
                 mesh = other;
             ++m_Stats.itemsDrawn;
-            into.push_back(Visible{&item, mesh, distance, 0, mesh->indexCount, mesh->vertexCount, fade});
+            into.push_back(Visible{&item, mesh, distance, 0, mesh->indexCount, mesh->vertexCount, fade, mirrored});
             continue;
         }
         // Section by section: each run of neighbours drawn alike is one range.
@@ -620,7 +624,7 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
             for (size_t k = first; k < end; ++k)
                 vertices += source->sections[k].vertexCount;
             if (int count = b.firstIndex + b.indexCount - a.firstIndex; count > 0)
-                into.push_back(Visible{&item, source, distance, a.firstIndex, count, vertices, fade});
+                into.push_back(Visible{&item, source, distance, a.firstIndex, count, vertices, fade, mirrored});
         });
         ++(into.size() > before ? m_Stats.itemsDrawn : m_Stats.itemsCulled);
     }
@@ -633,8 +637,11 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
         glm::mat3 normalMatrix(model);
         for (const SceneVertex& v : m.vertices)
             merged.push_back(SceneVertex{glm::vec3(model * glm::vec4(v.position, 1.0f)), normalMatrix * v.normal, v.color, v.uv});
-        for (uint32_t index : m.indices)
-            mergedIndices.push_back(base + index);
+        // In world space a mirrored triangle must wind the other way round to face out.
+        const size_t second = visible.mirrored ? 2 : 1, third = 3 - second;
+        for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
+            mergedIndices.insert(mergedIndices.end(),
+                                 {base + m.indices[i], base + m.indices[i + second], base + m.indices[i + third]});
     };
 
     std::sort(opaque.begin(), opaque.end(), [](const Visible& a, const Visible& b) {
@@ -644,11 +651,13 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
             return a.mesh < b.mesh;
         if (a.firstIndex != b.firstIndex)
             return a.firstIndex < b.firstIndex;
-        return a.indexCount < b.indexCount;
+        if (a.indexCount != b.indexCount)
+            return a.indexCount < b.indexCount;
+        return a.mirrored < b.mirrored;
     });
     auto sameDraw = [](const Visible& a, const Visible& b) {
         return a.item->material == b.item->material && a.mesh == b.mesh && a.firstIndex == b.firstIndex &&
-               a.indexCount == b.indexCount;
+               a.indexCount == b.indexCount && a.mirrored == b.mirrored;
     };
     for (size_t i = 0; i < opaque.size();)
     {
@@ -665,7 +674,8 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
             else
             {
                 Batch b{material, opaque[i].mesh, instances.size(), run - i, static_cast<size_t>(opaque[i].firstIndex),
-                        static_cast<size_t>(opaque[i].indexCount), false, static_cast<size_t>(opaque[i].vertexCount)};
+                        static_cast<size_t>(opaque[i].indexCount), false, static_cast<size_t>(opaque[i].vertexCount),
+                        opaque[i].mirrored};
                 for (size_t k = i; k < run; ++k)
                     instances.push_back(opaque[k].Model());
                 batches.push_back(b);
@@ -687,7 +697,7 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
             ++run;
         Batch b{transparent[i].item->material.get(), transparent[i].mesh, instances.size(), run - i,
                 static_cast<size_t>(transparent[i].firstIndex), static_cast<size_t>(transparent[i].indexCount), false,
-                static_cast<size_t>(transparent[i].vertexCount)};
+                static_cast<size_t>(transparent[i].vertexCount), transparent[i].mirrored};
         for (size_t k = i; k < run; ++k)
             instances.push_back(transparent[k].Model());
         batches.push_back(b);
@@ -801,6 +811,7 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
             }
         }
         glBindTexture(GL_TEXTURE_2D, b.billboard && !b.material->texture ? m_DotTexture : TextureFor(b.material->texture));
+        glFrontFace(b.mirrored ? GL_CCW : GL_CW);
         if (b.mesh)
         {
             glBindVertexArray(b.mesh->vao);
