@@ -110,6 +110,39 @@ TEST(RenderTestSmoke, ShowcaseShowsSkyTrackAndWidgetsInTheirColours)
     }
 }
 
+// The track in a window: its models are drawn from the copies the driver keeps, their own arrays
+// let go, and mirrored segments show their faces.
+TEST(RenderTestSmoke, TheRunnersTrackIsDrawn)
+{
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed (scripts/test.sh installs it)";
+    TempDir dir;
+    std::string png = dir.path() + "/run.png";
+    GameRun run = RunGame("--bot --seed 3 --frames 240 --uncapped --data-dir '" + dir.path() + "' --screenshot '" + png + "'",
+                          UnderXvfb("SDL_AUDIODRIVER=dummy"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("skipped"), std::string::npos) << run.output;
+    Png image(png);
+    ASSERT_TRUE(image.loaded());
+    struct Probe
+    {
+        const char* what;
+        float x, y;
+        int hex;
+    };
+    const Probe probes[] = {
+        {"the road, left lane", 0.3f, 0.6f, 0x697182},
+        {"the road, right lane", 0.7f, 0.6f, 0x697182},
+        {"the road ahead", 0.5f, 0.45f, 0x697182},
+        {"the grass on the left", 0.02f, 0.5f, 0x8AE569},
+    };
+    for (const Probe& probe : probes)
+    {
+        Pixel seen = image.At(probe.x, probe.y);
+        EXPECT_TRUE(Near(seen, probe.hex, 30)) << probe.what << ": saw " << Describe(seen);
+    }
+}
+
 // A tall phone's screen asked for on the command line, on a machine without a sound card: the
 // screenshot has that size, the figures count the frames shown, and the terminal stays quiet.
 TEST(RenderTestSmoke, TheWindowTakesTheAskedSizeAndNoSoundCardIsQuiet)

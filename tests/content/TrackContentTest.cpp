@@ -9,8 +9,11 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/IconAtlas.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scenes/SceneManager.h"
+#include "progress/MemoryFileSystem.h"
+#include "progress/PlayerData.h"
 #include "support/EngineFixture.h"
 #include "track/Coin.h"
 #include "track/Obstacle.h"
@@ -315,6 +318,81 @@ TEST_F(TrackContent, ARunThatDrawsNothingBuildsNoSegmentModels)
     EXPECT_EQ(instanceMesh(), nullptr);
     RenderSystem::Get().meshesWanted = true;
     EXPECT_NE(instanceMesh(), nullptr);
+}
+
+// Takes what it is asked to prepare, as a backend with copies of its own would.
+class PreparingBackend : public RenderBackend
+{
+public:
+    struct Prepared
+    {
+        std::shared_ptr<const Mesh> mesh;
+        FarForm far;
+        bool hadArrays;
+    };
+    std::vector<Prepared> prepared;
+
+    void DrawFrame(const std::vector<RenderCamera>&, const DrawList&, const RenderSettings&, const UiDrawList&) override {}
+    bool Prepare(const std::shared_ptr<const Mesh>& mesh, const FarForm& far, const Material&) override
+    {
+        prepared.push_back({mesh, far, mesh->IsValid() && mesh->VertexCount() > 0 && far.distant && far.distant->VertexCount() > 0});
+        return true;
+    }
+    const Prepared* Find(const std::shared_ptr<const Mesh>& mesh) const
+    {
+        auto it = std::find_if(prepared.begin(), prepared.end(), [&](const Prepared& p) { return p.mesh == mesh; });
+        return it == prepared.end() ? nullptr : &*it;
+    }
+};
+
+TEST_F(TrackContent, ModelsAreBuiltAheadForThemesThePlayerCanRunAndKeptByTheBackendAlone)
+{
+    PlayerData::SetFileSystem(std::make_shared<MemoryFileSystem>());
+    PlayerData::Create(); // a new profile: the Day theme, and the tutorial still to run
+    PreparingBackend backend;
+    RenderSystem::Get().backend = &backend;
+    Frames(30); // long enough for the warm-up to have built every model it will
+    const size_t builtAhead = backend.prepared.size();
+    auto model = [](const char* key) {
+        return GameObject::Instantiate(*AssetLoader::Get().GetTemplate(key))->GetComponentInChildren<MeshRenderer>();
+    };
+    auto builtBefore = [&](const MeshRenderer* renderer) {
+        auto it = std::find_if(backend.prepared.begin(), backend.prepared.begin() + static_cast<std::ptrdiff_t>(builtAhead),
+                               [&](const PreparingBackend::Prepared& p) { return p.mesh == renderer->mesh; });
+        return it != backend.prepared.begin() + static_cast<std::ptrdiff_t>(builtAhead);
+    };
+    for (const char* key : {"DaySuburbStraight", "DayParkBendLeft", "TutorialJumpStraight"})
+    {
+        SCOPED_TRACE(key);
+        const MeshRenderer* renderer = model(key);
+        ASSERT_TRUE(renderer->mesh && builtBefore(renderer));
+        const PreparingBackend::Prepared& prepared = *backend.Find(renderer->mesh);
+        EXPECT_TRUE(prepared.hadArrays);
+        EXPECT_EQ(prepared.far.faces, renderer->far.faces);
+        EXPECT_EQ(prepared.far.distant, renderer->far.distant);
+        EXPECT_EQ(prepared.far.depth, renderer->far.depth);
+        // The backend's copies are all there are.
+        EXPECT_TRUE(renderer->mesh->released && renderer->mesh->positions.empty());
+        EXPECT_TRUE(renderer->far.distant->released && renderer->far.distant->indices.empty());
+    }
+
+    // Night is not owned: its models wait until something places its segments.
+    const MeshRenderer* night = model("NightLaneStraight");
+    ASSERT_TRUE(night->mesh);
+    EXPECT_FALSE(builtBefore(night));
+    EXPECT_TRUE(night->mesh->released);
+    // Bought, the rest of it follows over the next frames.
+    PlayerData::instance()->AddTheme("Night");
+    const size_t beforeBuying = backend.prepared.size();
+    Frames(10);
+    EXPECT_GT(backend.prepared.size(), beforeBuying + 5);
+    EXPECT_NE(backend.Find(model("NightGardensArch")->mesh), nullptr);
+    // Each model once: an instance of a built segment shares its models.
+    std::set<const Mesh*> distinct;
+    for (const PreparingBackend::Prepared& p : backend.prepared)
+        distinct.insert(p.mesh.get());
+    EXPECT_EQ(distinct.size(), backend.prepared.size());
+    RenderSystem::Get().backend = nullptr;
 }
 
 TEST_F(TrackContent, SegmentModelsAreCulledInSectionsWithACheaperDistantFormInTheSameSections)

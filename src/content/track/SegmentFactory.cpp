@@ -12,7 +12,9 @@
 #include "platform/core/StaticReset.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "progress/PlayerData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 #include <string>
@@ -293,8 +295,14 @@ struct SegmentModels
 {
     SegmentSheet sheet; // the instances' obstacle lists point into it
     TrackPalette palette;
+    std::shared_ptr<const Material> material;
+    std::string theme;
     std::shared_ptr<const Mesh> mesh, distant;
 
+    FarForm Far() const
+    {
+        return FarForm{nullptr, SegmentFactory::FarFaces, SegmentFactory::k_FarDepth, distant, SegmentFactory::k_DistantDepth};
+    }
     void Build()
     {
         if (mesh)
@@ -302,13 +310,32 @@ struct SegmentModels
         auto built = std::make_shared<Mesh>(SegmentFactory::BuildModel(sheet, palette));
         auto distantBuilt = std::make_shared<Mesh>(
             MB::KeepTriangles(SegmentFactory::BuildModel(sheet, palette, Detail::FAR), SegmentFactory::FarFaces));
+        mesh = built;
+        distant = distantBuilt;
+        // Once drawing has its own copies nothing reads the arrays, which were most of the models' memory.
+        if (RenderSystem::Get().Prepare(mesh, Far(), *material))
+        {
+            built->ReleaseArrays();
+            distantBuilt->ReleaseArrays();
+            return;
+        }
         // Kept all session, and built by growing: the spare room was a third of the models' memory.
         MB::ShrinkToFit(*built);
         MB::ShrinkToFit(*distantBuilt);
-        mesh = built;
-        distant = distantBuilt;
     }
 };
+
+// Models are built ahead for the themes a player can run: those owned, and the tutorial's until it
+// is done. Another theme's are built once it is bought, or when something places its segments.
+bool Wanted(const std::string& theme)
+{
+    const PlayerData* data = PlayerData::instance();
+    if (!data)
+        return true;
+    if (theme == SegmentFactory::k_TutorialTheme)
+        return !data->tutorialDone;
+    return std::find(data->themes.begin(), data->themes.end(), theme) != data->themes.end();
+}
 
 // Builds the models of registered segments a few a frame, so that the first frame does not wait
 // for them and they are all done well before a run can start (a run in full swing allocates
@@ -327,11 +354,7 @@ public:
         return Instance();
     }
     void Add(std::weak_ptr<SegmentModels> models) { m_Waiting.push_back(std::move(models)); }
-    void Clear()
-    {
-        m_Waiting.clear();
-        m_Next = 0;
-    }
+    void Clear() { m_Waiting.clear(); }
     void BeginFrame() override
     {
         if (!RenderSystem::Get().meshesWanted)
@@ -343,32 +366,33 @@ public:
         if (Time::frameCount <= 1)
             return;
         int built = 0;
-        while (m_Next < m_Waiting.size() && built < k_PerFrame)
-        {
-            std::shared_ptr<SegmentModels> next = m_Waiting[m_Next++].lock();
-            if (next && !next->mesh)
-            {
-                next->Build();
-                ++built;
-            }
-        }
-        if (m_Next == m_Waiting.size())
-            Clear();
+        std::erase_if(m_Waiting, [&](const std::weak_ptr<SegmentModels>& waiting) {
+            std::shared_ptr<SegmentModels> models = waiting.lock();
+            if (!models || models->mesh)
+                return true;
+            if (built == k_PerFrame || !Wanted(models->theme))
+                return false;
+            models->Build();
+            ++built;
+            return true;
+        });
     }
 
 private:
     static constexpr int k_PerFrame = 3;
     std::vector<std::weak_ptr<SegmentModels>> m_Waiting;
-    size_t m_Next = 0;
 };
 StaticReset s_WarmupReset([] { ModelWarmup::Instance().Clear(); });
 } // namespace
 
-void SegmentFactory::Register(const SegmentSheet& sheet, const TrackPalette& palette, std::shared_ptr<const Material> material)
+void SegmentFactory::Register(const SegmentSheet& sheet, const TrackPalette& palette, std::shared_ptr<const Material> material,
+                              std::string theme)
 {
     auto shared = std::make_shared<SegmentModels>();
     shared->sheet = sheet;
     shared->palette = palette;
+    shared->material = material;
+    shared->theme = std::move(theme);
     ModelWarmup::Get().Add(shared);
     AssetLoader::Get().Register(sheet.key, {"segments"}, [material, shared] {
         const SegmentSheet& sheet = shared->sheet;
@@ -394,7 +418,7 @@ void SegmentFactory::Register(const SegmentSheet& sheet, const TrackPalette& pal
         auto* renderer = model->AddComponent<MeshRenderer>();
         renderer->mesh = shared->mesh;
         renderer->material = material;
-        renderer->far = FarForm{nullptr, FarFaces, k_FarDepth, shared->distant, k_DistantDepth};
+        renderer->far = shared->Far();
         // A mirrored straight is drawn mirrored; a curve's path turns the same way either way.
         if (sheet.turn != 0.0f)
             model->AddComponent<UnmirroredModel>();

@@ -6,6 +6,7 @@
 #include "platform/render/Mesh.h"
 
 #include <memory>
+#include <string>
 
 namespace game
 {
@@ -18,10 +19,12 @@ public:
     static constexpr float k_PointSpacing = 2.5f; // at most this far between path points
     static constexpr float k_RoadHalfWidth = 1.6f;
 
-    // Registers the template under sheet.key; its meshes are built on first use and shared by
-    // every instance.
+    static inline const std::string k_TutorialTheme = "Tutorial";
+
+    // Registers the template under sheet.key; its meshes are built ahead while the player can run
+    // theme, else on first use, and shared by every instance.
     static void Register(const SegmentSheet& sheet, const TrackPalette& palette,
-                         std::shared_ptr<const platform::Material> material);
+                         std::shared_ptr<const platform::Material> material, std::string theme);
 
     static int PointCount(float length);
     // The road, kerbs, pavements and ground along the path, with the scenery of the sheet, in

@@ -141,7 +141,7 @@ void RegisterTheme(const ThemeSheet& sheet)
     for (const ZoneSheet& zone : *sheet.zones)
         for (const SegmentSheet& segment : zone.segments)
             if (!AssetLoader::Get().HasKey(segment.key))
-                SegmentFactory::Register(segment, palette, material);
+                SegmentFactory::Register(segment, palette, material, sheet.themeName);
     std::vector<std::string> clouds = RegisterClouds(sheet.cloudPrefix, palette);
 
     struct Meshes
@@ -223,7 +223,7 @@ void ThemeContent::Register()
     //             key          themeName  coins premium icon           palette                  zones          clouds
     RegisterTheme({k_DayKey, "Day", 0, 0, "theme_day", &TrackPalette::Day(), &DayZones(), "Day"});
     RegisterTheme({k_NightKey, "Night", 3000, 0, "theme_night", &TrackPalette::Night(), &NightZones(), "Night"});
-    RegisterTheme({k_TutorialKey, "Tutorial", 0, 0, "theme_day", &TrackPalette::Day(), &TutorialZones(), "Day", false});
+    RegisterTheme({k_TutorialKey, SegmentFactory::k_TutorialTheme, 0, 0, "theme_day", &TrackPalette::Day(), &TutorialZones(), "Day", false});
 }
 
 } // namespace game

@@ -173,6 +173,11 @@ public:
         ++m_FramesDrawn;
     }
 
+    bool Prepare(const std::shared_ptr<const Mesh>& mesh, const FarForm& far, const Material& material) override
+    {
+        return m_Renderer.Prepare(mesh, far, material);
+    }
+
     void Present() override
     {
         m_Window.SwapBuffers();

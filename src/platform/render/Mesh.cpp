@@ -50,4 +50,25 @@ bool Mesh::IsValid() const
     return sectionEnds.empty() || last == indices.size();
 }
 
+namespace
+{
+// Assigning {} would keep the capacity.
+template <typename T>
+void Free(std::vector<T>& v)
+{
+    std::vector<T>().swap(v);
+}
+} // namespace
+
+void Mesh::ReleaseArrays()
+{
+    Free(positions);
+    Free(normals);
+    Free(colors);
+    Free(uvs);
+    Free(indices);
+    Free(sectionEnds);
+    released = true;
+}
+
 } // namespace platform

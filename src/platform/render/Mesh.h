@@ -39,6 +39,8 @@ struct Mesh
     std::vector<uint32_t> sectionEnds;
     // Bump after editing a mesh that has been drawn so the GL copy is refreshed.
     uint32_t revision = 0;
+    // Set by ReleaseArrays: the backend's copy is all there is, so the mesh draws only as prepared.
+    bool released = false;
 
     size_t VertexCount() const { return positions.size(); }
     size_t TriangleCount() const { return indices.size() / 3; }
@@ -46,6 +48,8 @@ struct Mesh
     // Every attribute array matches positions, every index is in range and the sections end on
     // triangles, in order, the last at the end.
     bool IsValid() const;
+    // Frees every array, for a mesh the backend has its own copies of (RenderSystem::Prepare).
+    void ReleaseArrays();
 };
 
 } // namespace platform

@@ -58,6 +58,11 @@ void RenderSystem::RemoveFrom(std::vector<T*>& list, T& item)
     }
 }
 
+bool RenderSystem::Prepare(const std::shared_ptr<const Mesh>& mesh, const FarForm& far, const Material& material)
+{
+    return backend && mesh && backend->Prepare(mesh, far, material);
+}
+
 void RenderSystem::Add(MeshRenderer& renderer) { AddTo(m_Renderers, renderer); }
 void RenderSystem::Remove(MeshRenderer& renderer) { RemoveFrom(m_Renderers, renderer); }
 void RenderSystem::Add(Camera& camera) { AddTo(m_CameraComponents, camera); }

@@ -32,6 +32,10 @@ public:
     // Paints the UI of the frame; installed by the UI layer.
     std::function<void(UiDrawList&)> paintUi;
 
+    // Has the backend copy mesh and the forms far draws of it, as drawing it with material would;
+    // true when it did, so nothing needs the mesh's arrays any more. False without a backend.
+    bool Prepare(const std::shared_ptr<const Mesh>& mesh, const FarForm& far, const Material& material);
+
     void Add(MeshRenderer& renderer);
     void Remove(MeshRenderer& renderer);
     void Add(Camera& camera);

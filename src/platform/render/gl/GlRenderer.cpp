@@ -401,14 +401,24 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh,
     // A stale entry may belong to a freed mesh whose address was reused.
     if (slot && slot->source.lock() == mesh && slot->revision == mesh->revision)
         return slot.get();
-    if (!mesh->IsValid())
+    if (mesh->released || !mesh->IsValid())
     {
-        Log::Error("GlRenderer: invalid mesh skipped");
+        Log::Error(mesh->released ? "GlRenderer: mesh drawn other than as prepared skipped" : "GlRenderer: invalid mesh skipped");
         (textured ? m_Meshes : m_UntexturedMeshes).erase(mesh.get());
         return nullptr;
     }
     Fill(slot, mesh, *mesh, textured);
     return slot.get();
+}
+
+bool GlRenderer::Prepare(const std::shared_ptr<const Mesh>& mesh, const FarForm& far, const Material& material)
+{
+    bool textured = material.texture != nullptr;
+    if (!m_Ready || !Upload(mesh, textured))
+        return false;
+    if (far.mesh ? !Upload(far.mesh, textured) : far.faces && !UploadFarForm(mesh, far.faces, textured))
+        return false;
+    return !far.distant || Upload(far.distant, textured);
 }
 
 GlRenderer::GpuMesh* GlRenderer::UploadFarForm(const std::shared_ptr<const Mesh>& mesh, FaceFilter faces, bool textured)
@@ -417,7 +427,7 @@ GlRenderer::GpuMesh* GlRenderer::UploadFarForm(const std::shared_ptr<const Mesh>
     if (slot && slot->source.lock() == mesh && slot->revision == mesh->revision && slot->faces == faces &&
         slot->textured == textured)
         return slot.get();
-    if (!faces || !mesh->IsValid())
+    if (!faces || mesh->released || !mesh->IsValid())
         return nullptr;
     Fill(slot, mesh, MeshBuilder::KeepTriangles(*mesh, faces), textured);
     slot->faces = faces;

@@ -48,6 +48,8 @@ public:
     // Draws the items whose layer bit is in the camera's mask.
     void DrawScene(const RenderCamera& camera, const DrawList& list, const RenderSettings& settings);
     void DrawUi(const UiDrawList& list);
+    // Uploads mesh and its far forms now, as drawing it with material would; false if any failed.
+    bool Prepare(const std::shared_ptr<const Mesh>& mesh, const FarForm& far, const Material& material);
     const RenderStats& stats() const { return m_Stats; }
 
     // The current back buffer as RGBA, top row first.
