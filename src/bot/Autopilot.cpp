@@ -3,6 +3,7 @@
 #include "character/CharacterInputController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Button.h"
@@ -26,9 +27,14 @@ constexpr float k_JumpableTop = 0.6f;   // the runner clears what is lower than 
 constexpr float k_SlidableBottom = 0.65f; // a sliding runner is 0.6 tall
 constexpr int k_ObstacleLayer = 9;
 
-bool ActiveButton(const char* name, bool& interactable)
+// The names the menus are driven by: tutorial cards, then buttons.
+constexpr std::array<std::string_view, 14> k_ShownNames = {
+    "SideSlideTuto", "UpSlideTuto", "DownSlideTuto", "FinishTuto",  "FinishTutorialButton", "PremiumForLifeButton",
+    "AcceptButton",  "Resume",      "GameOver",      "ClaimButton", "CloseMissionsButton",  "RunAgainButton",
+    "RunButton",     "StartButton"};
+
+bool ActiveButton(GameObject* object, bool& interactable)
 {
-    GameObject* object = GameObject::Find(name);
     if (!object)
         return false;
     Button* button = object->GetComponent<Button>();
@@ -36,6 +42,33 @@ bool ActiveButton(const char* name, bool& interactable)
     return button != nullptr;
 }
 } // namespace
+
+GameObject* Autopilot::FindShown(std::string_view name)
+{
+    static_assert(std::tuple_size_v<decltype(m_Shown)> == k_ShownNames.size());
+    const auto known = std::find(k_ShownNames.begin(), k_ShownNames.end(), name);
+    if (known == k_ShownNames.end())
+        return GameObject::Find(name);
+    if (!m_ShownFound)
+    {
+        // Nothing shows or hides while the menus are read, so one walk answers every look-up.
+        m_ShownFound = true;
+        m_Shown.fill(nullptr);
+        uint32_t lengths = 0;
+        for (std::string_view shown : k_ShownNames)
+            lengths |= 1u << shown.size();
+        for (GameObject* object : World::Get().objects())
+        {
+            const size_t length = object->name.size();
+            if (length >= 32 || !(lengths >> length & 1u) || !object->activeInHierarchy() || object->isTemplate())
+                continue;
+            for (size_t i = 0; i < k_ShownNames.size(); ++i)
+                if (!m_Shown[i] && object->name == k_ShownNames[i])
+                    m_Shown[i] = object;
+        }
+    }
+    return m_Shown[static_cast<size_t>(known - k_ShownNames.begin())];
+}
 
 void Autopilot::CollectObstacleBoxes(const Transform& root, const Transform* skip, const Transform* skipToo,
                                      std::vector<BoxCollider*>& out)
@@ -65,7 +98,7 @@ bool Autopilot::Tap(const char* name)
     if (Time::realtimeSinceStartup < m_NextTap)
         return false;
     bool interactable = false;
-    if (!ActiveButton(name, interactable) || !interactable)
+    if (!ActiveButton(FindShown(name), interactable) || !interactable)
         return false;
     m_NextTap = Time::realtimeSinceStartup + 0.4f;
     return EventSystem::TapWidget(name);
@@ -73,6 +106,7 @@ bool Autopilot::Tap(const char* name)
 
 void Autopilot::Update()
 {
+    m_ShownFound = false;
     if (m_Race.Drive([this](const char* name) { return Tap(name); }))
         return;
     TrackManager* track = TrackManager::instance();
@@ -89,10 +123,10 @@ bool Autopilot::AnswerTutorial()
     const char* cards[3] = {"SideSlideTuto", "UpSlideTuto", "DownSlideTuto"};
     int step = -1;
     for (int i = 0; i < 3 && step < 0; ++i)
-        if (GameObject::Find(cards[i]))
+        if (FindShown(cards[i]))
             step = i;
     if (step < 0)
-        return GameObject::Find("FinishTuto") && (Tap("FinishTutorialButton"), true);
+        return FindShown("FinishTuto") && (Tap("FinishTutorialButton"), true);
     if (Input::swipeBusy() || Time::realtimeSinceStartup < m_NextTap)
         return true;
     m_NextTap = Time::realtimeSinceStartup + 0.4f;
@@ -125,7 +159,7 @@ void Autopilot::DriveMenus()
         return;
     // Whichever screen shows, press its way forward.
     bool interactable = false;
-    if (buySecondChance && ActiveButton("PremiumForLifeButton", interactable) && interactable)
+    if (buySecondChance && ActiveButton(FindShown("PremiumForLifeButton"), interactable) && interactable)
     {
         Tap("PremiumForLifeButton");
         return;

@@ -5,11 +5,13 @@
 #include "platform/core/Ref.h"
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 namespace platform
 {
 class BoxCollider;
+class GameObject;
 class Transform;
 }
 
@@ -71,6 +73,8 @@ private:
     // The obstacle boxes below root, leaving out the subtrees that carry none (coins, path points).
     static void CollectObstacleBoxes(const platform::Transform& root, const platform::Transform* skip,
                                      const platform::Transform* skipToo, std::vector<platform::BoxCollider*>& out);
+    // GameObject::Find for the screens' names, from one walk over the objects per Update.
+    platform::GameObject* FindShown(std::string_view name);
     void DriveMenus();
     // Answers a tutorial card with its move, or presses the finish card's button; true while one shows.
     bool AnswerTutorial();
@@ -81,6 +85,8 @@ private:
     std::vector<Threat> m_Threats;
     std::vector<platform::BoxCollider*> m_Boxes;
     std::vector<SeenBox> m_Seen, m_LastSeen;
+    std::array<platform::GameObject*, 14> m_Shown{};
+    bool m_ShownFound = false;
     float m_NextTap = 0.0f;
     int m_SwipeCooldown = 0;
 };
