@@ -71,15 +71,52 @@ GameObject* Autopilot::FindShown(std::string_view name)
 }
 
 void Autopilot::CollectObstacleBoxes(const Transform& root, const Transform* skip, const Transform* skipToo,
-                                     std::vector<BoxCollider*>& out)
+                                     size_t& cursor)
 {
     for (Transform* child : root.children())
     {
         if (child == skip || child == skipToo || !child->gameObject().activeInHierarchy())
             continue;
         if (child->gameObject().layer == k_ObstacleLayer)
-            child->gameObject().GetComponents(out);
-        CollectObstacleBoxes(*child, skip, skipToo, out);
+            AddBoxesOf(child->gameObject(), cursor);
+        CollectObstacleBoxes(*child, skip, skipToo, cursor);
+    }
+}
+
+void Autopilot::AddBoxesOf(const GameObject& object, size_t& cursor)
+{
+    const auto& components = object.components();
+    if (components.size() > SeenObject::k_MaxComponents)
+        return object.GetComponents(m_Boxes);
+    // Objects come in the same order frame after frame, as the boxes do; the same components by id
+    // are the same boxes, so only those are cast again.
+    for (size_t i = cursor; i < m_LastObjects.size(); ++i)
+        if (m_LastObjects[i].object == object.id())
+        {
+            cursor = i + 1;
+            const SeenObject& last = m_LastObjects[i];
+            bool same = last.count == components.size();
+            for (size_t c = 0; same && c < components.size(); ++c)
+                same = last.components[c] == components[c]->id();
+            if (!same)
+                break;
+            m_Objects.push_back(last);
+            for (size_t c = 0; c < components.size(); ++c)
+                if (last.boxes >> c & 1u)
+                    m_Boxes.push_back(ComponentCast<BoxCollider>(components[c].get()));
+            return;
+        }
+    SeenObject& seen = m_Objects.emplace_back();
+    seen.object = object.id();
+    seen.count = components.size();
+    for (size_t c = 0; c < components.size(); ++c)
+    {
+        seen.components[c] = components[c]->id();
+        if (auto* box = ComponentCast<BoxCollider>(components[c].get()))
+        {
+            seen.boxes |= 1u << c;
+            m_Boxes.push_back(box);
+        }
     }
 }
 
@@ -208,7 +245,9 @@ void Autopilot::ReadTrack(const TrackManager& track, const CharacterInputControl
     threats.clear();
     m_Seen.swap(m_LastSeen);
     m_Seen.clear();
-    size_t cursor = 0;
+    m_Objects.swap(m_LastObjects);
+    m_Objects.clear();
+    size_t cursor = 0, objectCursor = 0;
     // Nothing moves while the track is read: each parent's frame is worked out once.
     Transform::FrameCacheScope frames;
     const Transform& frame = runner.transform();
@@ -227,7 +266,7 @@ void Autopilot::ReadTrack(const TrackManager& track, const CharacterInputControl
         // the walk.
         m_Boxes.clear();
         CollectObstacleBoxes(segment->transform(), segment->collectibleTransform.Get(), segment->pathParent.Get(),
-                             m_Boxes);
+                             objectCursor);
         for (BoxCollider* box : m_Boxes)
         {
             if (!box->isActiveAndEnabled())

@@ -70,9 +70,20 @@ private:
     const SeenBox& Look(platform::BoxCollider& box, size_t& cursor);
     // Whether another threat of that pass comes in the lane within span after threats[index].
     static bool Followed(const std::vector<Threat>& threats, size_t index, int lane, Pass pass, float span);
-    // The obstacle boxes below root, leaving out the subtrees that carry none (coins, path points).
-    static void CollectObstacleBoxes(const platform::Transform& root, const platform::Transform* skip,
-                                     const platform::Transform* skipToo, std::vector<platform::BoxCollider*>& out);
+    // An obstacle-layer object as last walked: its components, and which of them are boxes.
+    struct SeenObject
+    {
+        static constexpr size_t k_MaxComponents = 8;
+        platform::ObjectId object;
+        std::array<platform::ObjectId, k_MaxComponents> components{};
+        size_t count = 0;
+        uint32_t boxes = 0; // a bit for each component that is a box
+    };
+    // The obstacle boxes below root into m_Boxes, leaving out the subtrees that carry none (coins,
+    // path points).
+    void CollectObstacleBoxes(const platform::Transform& root, const platform::Transform* skip,
+                              const platform::Transform* skipToo, size_t& cursor);
+    void AddBoxesOf(const platform::GameObject& object, size_t& cursor);
     // GameObject::Find for the screens' names, from one walk over the objects per Update.
     platform::GameObject* FindShown(std::string_view name);
     void DriveMenus();
@@ -85,6 +96,7 @@ private:
     std::vector<Threat> m_Threats;
     std::vector<platform::BoxCollider*> m_Boxes;
     std::vector<SeenBox> m_Seen, m_LastSeen;
+    std::vector<SeenObject> m_Objects, m_LastObjects;
     std::array<platform::GameObject*, 14> m_Shown{};
     bool m_ShownFound = false;
     float m_NextTap = 0.0f;
