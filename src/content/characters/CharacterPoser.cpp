@@ -1,10 +1,10 @@
 #include "content/characters/CharacterPoser.h"
 
+#include "content/DrawnOnly.h"
 #include "content/characters/CharacterAnimation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
-#include "platform/render/RenderSystem.h"
 
 #include <cmath>
 
@@ -212,12 +212,7 @@ void CharacterPoser::OnEnable()
     Apply(m_Applied);
 }
 
-void CharacterPoser::Start()
-{
-    // Posing moves only the model's parts, never the collider: where nothing draws, it is left out.
-    if (!RenderSystem::Get().meshesWanted)
-        SetEnabled(false);
-}
+void CharacterPoser::Start() { SwitchOffWhereNothingDraws(*this); }
 
 CharacterPose CharacterPoser::Target() const
 {

@@ -1,9 +1,9 @@
 #include "content/track/DogPoser.h"
 
+#include "content/DrawnOnly.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
-#include "platform/render/RenderSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,12 +13,7 @@ namespace game
 
 using namespace platform;
 
-void DogPoser::Start()
-{
-    // The pose is the model's alone (the collider is the root's): nobody sees it where nothing draws.
-    if (!RenderSystem::Get().meshesWanted)
-        SetEnabled(false);
-}
+void DogPoser::Start() { SwitchOffWhereNothingDraws(*this); }
 
 void DogPoser::LateUpdate()
 {

@@ -1,8 +1,8 @@
 #include "content/track/Spinner.h"
 
+#include "content/DrawnOnly.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
-#include "platform/render/RenderSystem.h"
 
 #include <cmath>
 
@@ -13,9 +13,8 @@ using namespace platform;
 
 void Spinner::Start()
 {
-    // Only the model turns, never the collider: where nothing is drawn, nothing needs to turn.
-    if (!RenderSystem::Get().meshesWanted)
-        return SetEnabled(false);
+    if (SwitchOffWhereNothingDraws(*this))
+        return;
     m_RestHeight = transform().localPosition().y;
 }
 
