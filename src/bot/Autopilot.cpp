@@ -77,7 +77,7 @@ void Autopilot::CollectObstacleBoxes(const Transform& root, const Transform* ski
     {
         if (child == skip || child == skipToo || !child->gameObject().activeInHierarchy())
             continue;
-        if (child->gameObject().layer == k_ObstacleLayer)
+        if (child->gameObject().layer() == k_ObstacleLayer)
             AddBoxesOf(child->gameObject(), cursor);
         CollectObstacleBoxes(*child, skip, skipToo, cursor);
     }
@@ -217,19 +217,19 @@ const Autopilot::SeenBox& Autopilot::Look(BoxCollider& box, size_t& cursor)
         {
             cursor = i + 1;
             const SeenBox& last = m_LastSeen[i];
-            if (last.frameVersion == version && last.center == box.center && last.size == box.size)
+            if (last.frameVersion == version && last.center == box.center() && last.size == box.size())
                 return m_Seen.emplace_back(last);
             break;
         }
     SeenBox& seen = m_Seen.emplace_back();
     seen.box = box.id();
     seen.frameVersion = version;
-    seen.center = box.center;
-    seen.size = box.size;
+    seen.center = box.center();
+    seen.size = box.size();
     const Matrix4x4 toWorld = box.transform().localToWorldMatrix();
     for (int corner = 0; corner < 8; ++corner)
     {
-        Vector3 local = box.center + 0.5f * box.size *
+        Vector3 local = box.center() + 0.5f * box.size() *
                                          Vector3(corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f,
                                                  corner & 4 ? 1.0f : -1.0f);
         seen.corners[static_cast<size_t>(corner)] = Vector3(toWorld * Vector4(local, 1.0f));
@@ -248,8 +248,6 @@ void Autopilot::ReadTrack(const TrackManager& track, const CharacterInputControl
     m_Objects.swap(m_LastObjects);
     m_Objects.clear();
     size_t cursor = 0, objectCursor = 0;
-    // Nothing moves while the track is read: each parent's frame is worked out once.
-    Transform::FrameCacheScope frames;
     const Transform& frame = runner.transform();
     Vector3 origin = frame.position();
     Vector3 forward = frame.forward();

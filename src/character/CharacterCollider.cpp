@@ -42,13 +42,13 @@ void CharacterCollider::Slide(bool sliding)
         return;
     if (sliding)
     {
-        box->size = box->size * k_SlidingColliderScale;
-        box->center = box->center - Vector3(0.0f, box->size.y * 0.5f, 0.0f);
+        box->SetSize(box->size() * k_SlidingColliderScale);
+        box->SetCenter(box->center() - Vector3(0.0f, box->size().y * 0.5f, 0.0f));
     }
     else
     {
-        box->center = box->center + Vector3(0.0f, box->size.y * 0.5f, 0.0f);
-        box->size = box->size * k_NotSlidingColliderScale;
+        box->SetCenter(box->center() + Vector3(0.0f, box->size().y * 0.5f, 0.0f));
+        box->SetSize(box->size() * k_NotSlidingColliderScale);
     }
 }
 
@@ -68,7 +68,7 @@ void CharacterCollider::OnTriggerEnter(Collider& other)
     if (!runner)
         return;
     PlayerData* data = PlayerData::instance();
-    switch (touched.layer)
+    switch (touched.layer())
     {
     case k_CoinsLayerIndex: {
         auto caught = std::find(magnetCoins.begin(), magnetCoins.end(), Ref<GameObject>(&touched));

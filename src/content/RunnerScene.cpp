@@ -85,8 +85,8 @@ Runner BuildRunner()
 
     GameObject* body = GameObject::Create("CharacterCollider", &slot->transform());
     auto* box = body->AddComponent<BoxCollider>();
-    box->size = RunTuning::runnerBox;
-    box->center = Vector3(0.0f, RunTuning::runnerBox.y * 0.5f, 0.0f);
+    box->SetSize(RunTuning::runnerBox);
+    box->SetCenter(Vector3(0.0f, RunTuning::runnerBox.y * 0.5f, 0.0f));
     body->AddComponent<Rigidbody>();
     body->AddComponent<AudioSource>();
     RouteTo(*body, "SFX");

@@ -10,7 +10,7 @@ namespace game::Helpers
 void SetRendererLayerRecursive(platform::GameObject& root, int layer)
 {
     if (root.GetComponent<platform::MeshRenderer>() || root.GetComponent<platform::ParticleSystem>())
-        root.layer = layer;
+        root.SetLayer(layer);
     platform::Transform& t = root.transform();
     for (int i = 0; i < t.childCount(); ++i)
         SetRendererLayerRecursive(t.GetChild(i)->gameObject(), layer);

@@ -34,7 +34,7 @@ void BarrierJumpMission::Update(TrackManager& manager)
     CharacterCollider* collider = runner->characterCollider.Get();
     if (!collider || !collider->collider())
         return;
-    glm::vec3 size = collider->collider()->size + k_CharacterColliderSizeOffset;
+    glm::vec3 size = collider->collider()->size() + k_CharacterColliderSizeOffset;
     glm::vec3 centre = runner->transform().position() - glm::vec3(0.0f, size.y * 0.5f, 0.0f);
     int count = platform::Physics::OverlapAabbNonAlloc(centre, size * 0.5f, m_Hits);
     for (int i = 0; i < count; ++i)

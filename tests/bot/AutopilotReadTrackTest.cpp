@@ -18,11 +18,11 @@ protected:
     {
         decorateSegment = [](GameObject& root, TrackSegment&) {
             GameObject* block = GameObject::Create("Block", &root.transform());
-            block->layer = 9;
+            block->SetLayer(9);
             block->transform().SetLocalPosition(Vector3(0.0f, 0.0f, 10.0f));
             auto* box = block->AddComponent<BoxCollider>();
-            box->size = Vector3(0.8f, 1.0f, 0.5f);
-            box->center = Vector3(0.0f, 0.5f, 0.0f);
+            box->SetSize(Vector3(0.8f, 1.0f, 0.5f));
+            box->SetCenter(Vector3(0.0f, 0.5f, 0.0f));
         };
         RunFixture::SetUp();
         pilot = GameObject::Create("Pilot")->AddComponent<Autopilot>();
@@ -56,13 +56,16 @@ TEST_F(AutopilotReadTrack, AChangedBoxIsReadAfresh)
         {"as made", [] {}, true, {false, true, false}, Autopilot::Pass::DODGE},
         {"moved a lane left", [&] { block.transform().SetLocalPosition(Vector3(-track->laneOffset, 0.0f, 10.0f)); },
          true, {true, false, false}, Autopilot::Pass::DODGE},
-        {"lowered", [&] { box->size.y = 0.4f, box->center.y = 0.2f; }, true, {true, false, false},
+        {"lowered", [&] {
+             box->SetSize(Vector3(0.8f, 0.4f, 0.5f));
+             box->SetCenter(Vector3(0.0f, 0.2f, 0.0f));
+         }, true, {true, false, false},
          Autopilot::Pass::JUMP},
         {"widened by a second box",
          [&] {
              auto* second = block.AddComponent<BoxCollider>();
-             second->size = Vector3(4.0f * track->laneOffset, 2.0f, 0.5f);
-             second->center = Vector3(0.0f, 1.0f, -1.0f); // nearer, so read first
+             second->SetSize(Vector3(4.0f * track->laneOffset, 2.0f, 0.5f));
+             second->SetCenter(Vector3(0.0f, 1.0f, -1.0f)); // nearer, so read first
          },
          true, {true, true, true}, Autopilot::Pass::DODGE},
         {"hidden", [&] { block.SetActive(false); }, false, {}, Autopilot::Pass::DODGE},

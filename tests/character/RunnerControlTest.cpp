@@ -113,7 +113,7 @@ TEST_F(RunnerControl, JumpsAndSlidesLastTheirLengthInDistanceStretchedBySpeed)
         float covered = track->worldDistance() - start;
         EXPECT_NEAR(covered, move.length * (1.0f + ratio), 2.0f * track->speed() / 30.0f + 0.05f) << move.what << ": ends within two frames of its distance";
     }
-    EXPECT_FLOAT_EQ(collider->collider()->size.y, 1.2f) << "the box is whole again after the slide";
+    EXPECT_FLOAT_EQ(collider->collider()->size().y, 1.2f) << "the box is whole again after the slide";
 }
 
 TEST_F(RunnerControl, CoinsAndPremiumGoToTheProfileAtOnce)
@@ -148,8 +148,8 @@ TEST_F(RunnerControl, ObstaclesCostLivesWithBlinkingGraceAndTheLastOneIsRecorded
     StartRunning();
     auto makeObstacle = [] {
         GameObject* o = GameObject::Create("Barricade");
-        o->layer = 9;
-        o->AddComponent<BoxCollider>()->isTrigger = true;
+        o->SetLayer(9);
+        o->AddComponent<BoxCollider>()->SetTrigger(true);
         o->AddComponent<CountingBarricade>();
         return o;
     };

@@ -57,7 +57,7 @@ protected:
         GameObject* slot = GameObject::Create("CharacterSlot");
         auto* controller = slot->AddComponent<CharacterInputController>();
         GameObject* body = GameObject::Create("CharacterCollider", &slot->transform());
-        body->AddComponent<BoxCollider>()->size = RunTuning::runnerBox;
+        body->AddComponent<BoxCollider>()->SetSize(RunTuning::runnerBox);
         auto* collider = body->AddComponent<CharacterCollider>();
         collider->controller = controller;
         controller->characterCollider = collider;
@@ -104,7 +104,7 @@ protected:
                 path.push_back(sample);
             }
             for (BoxCollider* box : boxes)
-                if (box->gameObject().layer == 9 && box->isActiveAndEnabled())
+                if (box->gameObject().layer() == 9 && box->isActiveAndEnabled())
                     blockers.push_back(Measure(path, *box, start, previousStart));
             previousStart = start;
             start += segment.worldLength();
@@ -134,7 +134,7 @@ protected:
         Blocker blocker;
         blocker.name = box.gameObject().name;
         const Transform& t = box.transform();
-        Vector3 centre = t.TransformPoint(box.center);
+        Vector3 centre = t.TransformPoint(box.center());
         float best = 1e9f, along = 0.0f;
         Vector3 point(0.0f);
         Quaternion rotation = IdentityRotation();
@@ -148,7 +148,7 @@ protected:
         Vector3 low(1e9f), high(-1e9f);
         for (int corner = 0; corner < 8; ++corner)
         {
-            Vector3 local = box.center + 0.5f * box.size *
+            Vector3 local = box.center() + 0.5f * box.size() *
                                              Vector3(corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f, corner & 4 ? 1.0f : -1.0f);
             Vector3 d = t.TransformPoint(local) - point;
             Vector3 p(glm::dot(d, right), glm::dot(d, up), glm::dot(d, forward));

@@ -64,7 +64,7 @@ protected:
     static const BoxCollider* TriggerBox(const GameObject& obstacle)
     {
         const BoxCollider* box = obstacle.GetComponent<BoxCollider>();
-        return box && box->isTrigger ? box : nullptr;
+        return box && box->isTrigger() ? box : nullptr;
     }
 };
 
@@ -80,15 +80,15 @@ bool Overlaps(Vector3 centerA, Vector3 sizeA, Vector3 centerB, Vector3 sizeB)
 void ExpectPickup(const GameObject* pickup, bool premium, const std::string& what)
 {
     ASSERT_NE(pickup, nullptr) << what;
-    EXPECT_EQ(pickup->layer, k_CoinsLayer) << what;
+    EXPECT_EQ(pickup->layer(), k_CoinsLayer) << what;
     const Coin* coin = pickup->GetComponent<Coin>();
     ASSERT_NE(coin, nullptr) << what;
     EXPECT_EQ(coin->isPremium, premium) << what;
     const SphereCollider* sphere = pickup->GetComponent<SphereCollider>();
     ASSERT_NE(sphere, nullptr) << what;
-    EXPECT_TRUE(sphere->isTrigger) << what;
+    EXPECT_TRUE(sphere->isTrigger()) << what;
     // Within reach of a running runner (0 to 1.2 high), not only of a jumping one.
-    EXPECT_LT(sphere->center.y - sphere->radius, 1.2f) << what;
+    EXPECT_LT(sphere->center().y - sphere->radius(), 1.2f) << what;
 }
 } // namespace
 
@@ -204,7 +204,7 @@ TEST_F(TrackContent, EverySegmentHasAStraightCentredPathThatChainsAndValidObstac
             ASSERT_NE(obstacle, nullptr) << obstacleKey;
             EXPECT_EQ(std::string_view(obstacle->name), obstacleKey) << "instantiated by its name";
             EXPECT_NE(obstacle->GetComponent<Obstacle>(), nullptr) << obstacleKey;
-            EXPECT_EQ(obstacle->layer, k_ObstacleLayer) << obstacleKey;
+            EXPECT_EQ(obstacle->layer(), k_ObstacleLayer) << obstacleKey;
             EXPECT_NE(TriggerBox(*obstacle), nullptr) << obstacleKey;
             // A missile rolls straight ahead from where it stands: on a bend it would cut across the lanes.
             EXPECT_FALSE(bends && obstacle->GetComponent<Missile>()) << obstacleKey << " on a bend";
@@ -239,10 +239,10 @@ TEST_F(TrackContent, EveryObstacleStopsTheRunnerUnlessDodgedTheWayItIsMeantToBe)
         ASSERT_NE(obstacle, nullptr);
         const BoxCollider* box = TriggerBox(*obstacle);
         ASSERT_NE(box, nullptr);
-        float bottom = box->center.y - box->size.y * 0.5f, top = box->center.y + box->size.y * 0.5f;
-        EXPECT_TRUE(Overlaps(running, runner, box->center, box->size)) << "hits a runner who does nothing";
-        EXPECT_EQ(!Overlaps(apex, runner, box->center, box->size), c.jumpable);
-        EXPECT_EQ(!Overlaps(slide, sliding, box->center, box->size), c.slidable);
+        float bottom = box->center().y - box->size().y * 0.5f, top = box->center().y + box->size().y * 0.5f;
+        EXPECT_TRUE(Overlaps(running, runner, box->center(), box->size())) << "hits a runner who does nothing";
+        EXPECT_EQ(!Overlaps(apex, runner, box->center(), box->size()), c.jumpable);
+        EXPECT_EQ(!Overlaps(slide, sliding, box->center(), box->size()), c.slidable);
         if (c.jumpable)
         {
             EXPECT_LE(top, 0.5f);
@@ -254,10 +254,10 @@ TEST_F(TrackContent, EveryObstacleStopsTheRunnerUnlessDodgedTheWayItIsMeantToBe)
         }
         // An all-lane obstacle reaches the runner in every lane; any other leaves the lanes beside free.
         for (float side : {-1.0f, 1.0f})
-            EXPECT_EQ(Overlaps(running + Vector3(side, 0.0f, 0.0f), runner, box->center, box->size), c.allLanes);
+            EXPECT_EQ(Overlaps(running + Vector3(side, 0.0f, 0.0f), runner, box->center(), box->size()), c.allLanes);
         if (c.key == ObstacleKeys::k_Barricade)
         {
-            EXPECT_LE(box->size.x, 0.9f + 1e-4f);
+            EXPECT_LE(box->size().x, 0.9f + 1e-4f);
         }
     }
 }

@@ -55,7 +55,7 @@ TEST_F(Loadout, CharactersCycleBothWaysThroughTheOwnedOnes)
     preview->GetComponentsInChildren(renderers);
     ASSERT_FALSE(renderers.empty());
     for (MeshRenderer* renderer : renderers)
-        EXPECT_EQ(renderer->gameObject().layer, LayerMask::NameToLayer("UI"));
+        EXPECT_EQ(renderer->gameObject().layer(), LayerMask::NameToLayer("UI"));
 }
 
 TEST_F(Loadout, OneCharacterAndOneThemeHideTheirSelectors)

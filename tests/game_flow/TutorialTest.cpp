@@ -29,12 +29,12 @@ protected:
                 return;
             // A wall across the lanes at the first place, which only a jump passes.
             GameObject* wall = GameObject::Create("Wall", &root.transform());
-            wall->layer = 9;
+            wall->SetLayer(9);
             wall->transform().SetLocalPosition(Vector3(0.0f, 0.0f, 6.0f));
             auto* box = wall->AddComponent<BoxCollider>();
-            box->isTrigger = true;
-            box->size = Vector3(3.0f, 0.5f, 0.3f);
-            box->center = Vector3(0.0f, 0.25f, 0.0f);
+            box->SetTrigger(true);
+            box->SetSize(Vector3(3.0f, 0.5f, 0.3f));
+            box->SetCenter(Vector3(0.0f, 0.25f, 0.0f));
             wall->AddComponent<AllLaneObstacle>();
         };
         AssetLoader::Get().Register("TutorialTheme", {}, [] {
@@ -230,8 +230,8 @@ TEST_F(Tutorial, AHitBetweenTwoStepsCountsAgainstNeither)
     PassStep(-0.05f, 0.0f);
     // An obstacle left over from the passed step's zone is hit on the way to the next one.
     GameObject* leftover = GameObject::Create("Leftover");
-    leftover->layer = 9;
-    leftover->AddComponent<BoxCollider>()->isTrigger = true;
+    leftover->SetLayer(9);
+    leftover->AddComponent<BoxCollider>()->SetTrigger(true);
     leftover->AddComponent<AllLaneObstacle>();
     collider->OnTriggerEnter(*leftover->GetComponent<Collider>());
     ASSERT_TRUE(collider->tutorialHitObstacle());

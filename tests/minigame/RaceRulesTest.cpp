@@ -49,8 +49,8 @@ protected:
         object->transform().SetLocalPosition(Vector3(x, 0.0f, z));
         object->AddComponent<Rigidbody>();
         auto* box = object->AddComponent<BoxCollider>();
-        box->center = Vector3(0.0f, 0.6f, 0.0f);
-        box->size = Vector3(0.6f, 1.2f, 0.6f);
+        box->SetCenter(Vector3(0.0f, 0.6f, 0.0f));
+        box->SetSize(Vector3(0.6f, 1.2f, 0.6f));
         return object->AddComponent<T>();
     }
 
@@ -160,8 +160,8 @@ TEST_F(RaceTest, AWinnerIsNeverEliminatedAndOnlyThePlayersWinChangesTheScene)
     GameObject* finish = GameObject::Create("FinishLine");
     finish->transform().SetLocalPosition(Vector3(0.0f, 0.0f, 0.4f)); // touching the runners' noses
     auto* trigger = finish->AddComponent<BoxCollider>();
-    trigger->isTrigger = true;
-    trigger->size = Vector3(20.0f, 2.0f, 0.2f);
+    trigger->SetTrigger(true);
+    trigger->SetSize(Vector3(20.0f, 2.0f, 0.2f));
     finish->AddComponent<FinishLine>();
     GameObject* hidden = GameObject::Create("RunnerHud");
     auto* runner = MakeMover<AIMovement>("Runner", 0.0f);

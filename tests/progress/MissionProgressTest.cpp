@@ -85,12 +85,12 @@ TEST_F(MissionProgress, EachBarrierIsCountedOnceAJumpUnlessTwoShareTheBox)
     Vector3 at = controller->transform().position();
     auto barrier = [&](float ahead) {
         GameObject* wall = GameObject::Create("Wall");
-        wall->layer = 9;
+        wall->SetLayer(9);
         wall->transform().SetPosition(at + controller->transform().forward() * ahead);
         auto* box = wall->AddComponent<BoxCollider>();
-        box->isTrigger = true;
-        box->center = Vector3(0.0f, 0.25f, 0.0f);
-        box->size = Vector3(3.0f, 0.5f, 0.2f);
+        box->SetTrigger(true);
+        box->SetCenter(Vector3(0.0f, 0.25f, 0.0f));
+        box->SetSize(Vector3(3.0f, 0.5f, 0.2f));
         wall->AddComponent<AllLaneObstacle>();
         return wall;
     };

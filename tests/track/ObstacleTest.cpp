@@ -17,14 +17,14 @@ protected:
         AssetLoader& loader = AssetLoader::Get();
         loader.Register("Barricade", {}, [] {
             GameObject* root = GameObject::Create("Barricade");
-            root->layer = 9;
-            root->AddComponent<BoxCollider>()->isTrigger = true;
+            root->SetLayer(9);
+            root->AddComponent<BoxCollider>()->SetTrigger(true);
             root->AddComponent<SimpleBarricade>();
             return root;
         });
         loader.Register("Patrol", {}, [] {
             GameObject* root = GameObject::Create("Patrol");
-            root->layer = 9;
+            root->SetLayer(9);
             auto* patrol = root->AddComponent<PatrollingObstacle>();
             patrol->minTime = 4.0f;
             patrol->maxTime = 4.0f;
@@ -32,7 +32,7 @@ protected:
         });
         loader.Register("Missile", {}, [] {
             GameObject* root = GameObject::Create("Missile");
-            root->layer = 9;
+            root->SetLayer(9);
             root->AddComponent<Missile>();
             return root;
         });

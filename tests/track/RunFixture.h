@@ -51,17 +51,17 @@ protected:
         });
         loader.Register("Coin", {}, [] {
             GameObject* coin = GameObject::Create("Coin");
-            coin->layer = 8;
+            coin->SetLayer(8);
             auto* box = coin->AddComponent<BoxCollider>();
-            box->isTrigger = true;
-            box->size = Vector3(0.5f);
+            box->SetTrigger(true);
+            box->SetSize(Vector3(0.5f));
             coin->AddComponent<Coin>();
             return coin;
         });
         loader.Register("Gem", {}, [] {
             GameObject* gem = GameObject::Create("Gem");
-            gem->layer = 8;
-            gem->AddComponent<BoxCollider>()->isTrigger = true;
+            gem->SetLayer(8);
+            gem->AddComponent<BoxCollider>()->SetTrigger(true);
             gem->AddComponent<Coin>()->isPremium = true;
             return gem;
         });
@@ -99,8 +99,8 @@ protected:
         controller->laneChangeSpeed = 100.0f;
         GameObject* body = GameObject::Create("CharacterCollider", &slot->transform());
         auto* box = body->AddComponent<BoxCollider>();
-        box->size = Vector3(0.6f, 1.2f, 0.6f);
-        box->center = Vector3(0.0f, 0.6f, 0.0f);
+        box->SetSize(Vector3(0.6f, 1.2f, 0.6f));
+        box->SetCenter(Vector3(0.0f, 0.6f, 0.0f));
         body->AddComponent<Rigidbody>();
         collider = body->AddComponent<CharacterCollider>();
         collider->controller = controller;

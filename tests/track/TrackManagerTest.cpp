@@ -184,9 +184,9 @@ TEST_F(TrackRun, CoinsLineUpInALaneAndStepAroundBlockers)
     // A blocker on the obstacle layer in the middle lane from z 6 to 9 of every segment.
     decorateSegment = [](GameObject& root, TrackSegment&) {
         GameObject* blocker = GameObject::Create("Blocker", &root.transform());
-        blocker->layer = 9;
+        blocker->SetLayer(9);
         blocker->transform().SetLocalPosition(Vector3(0.0f, 0.0f, 7.5f));
-        blocker->AddComponent<BoxCollider>()->size = Vector3(0.8f, 1.0f, 3.0f);
+        blocker->AddComponent<BoxCollider>()->SetSize(Vector3(0.8f, 1.0f, 3.0f));
     };
     BeginRun(3);
     Frames(2);
@@ -229,7 +229,7 @@ TEST_F(TrackRun, LongWaitsMakeThePowerupAndPremiumChancesCertainOncePerSegment)
 {
     AssetLoader::Get().Register("TestPowerup", {}, [] {
         GameObject* root = GameObject::Create("TestPowerup");
-        root->layer = 10;
+        root->SetLayer(10);
         root->AddComponent<TestPowerup>();
         return root;
     });

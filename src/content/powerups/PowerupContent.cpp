@@ -176,16 +176,16 @@ void RegisterPickup(const PowerupSheet& sheet)
     auto hum = Hum(sheet);
     AssetLoader::Get().Register(sheet.key, {"powerups"}, [sheet, mesh, glow, hum] {
         GameObject* root = GameObject::Create(sheet.key);
-        root->layer = 10;
+        root->SetLayer(10);
         auto* kind = root->AddComponent<Kind>();
         kind->duration = sheet.duration;
         kind->icon = sheet.icon;
         kind->activatedSound = sheet.duration > 0.0f ? hum : nullptr;
         kind->ActivatedParticleReference = "PowerupSparkles";
         auto* sphere = root->AddComponent<SphereCollider>();
-        sphere->isTrigger = true;
-        sphere->radius = 0.45f;
-        sphere->center = Vector3(0.0f, k_TokenHeight, 0.0f);
+        sphere->SetTrigger(true);
+        sphere->SetRadius(0.45f);
+        sphere->SetCenter(Vector3(0.0f, k_TokenHeight, 0.0f));
         GameObject* model = GameObject::Create("Model", &root->transform());
         auto* renderer = model->AddComponent<MeshRenderer>();
         renderer->mesh = mesh;

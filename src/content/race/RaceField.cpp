@@ -169,8 +169,8 @@ void BuildRaceField()
     GameObject* finish = GameObject::Create("FinishLine");
     finish->transform().SetLocalPosition(Vector3(0.0f, 1.0f, k_FinishLineZ + 0.1f));
     auto* trigger = finish->AddComponent<BoxCollider>();
-    trigger->isTrigger = true;
-    trigger->size = Vector3(k_FieldWidth, 2.0f, 0.2f);
+    trigger->SetTrigger(true);
+    trigger->SetSize(Vector3(k_FieldWidth, 2.0f, 0.2f));
     finish->AddComponent<FinishLine>();
 }
 

@@ -94,8 +94,8 @@ GameObject* RaceMovers::MakeBody(const std::string& name, const std::string& cha
     root->transform().SetLocalPosition(at);
     root->AddComponent<Rigidbody>();
     auto* box = root->AddComponent<BoxCollider>();
-    box->center = Vector3(0.0f, 0.6f, 0.0f);
-    box->size = Vector3(0.6f, 1.2f, 0.6f);
+    box->SetCenter(Vector3(0.0f, 0.6f, 0.0f));
+    box->SetSize(Vector3(0.6f, 1.2f, 0.6f));
 
     GameObject* burstPoint = GameObject::Create("BurstPoint", &root->transform());
     burstPoint->transform().SetLocalPosition(Vector3(0.0f, 0.9f, 0.0f));

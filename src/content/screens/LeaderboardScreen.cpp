@@ -31,7 +31,7 @@ RectTransform* Column(const std::string& name, Transform& parent, float left, fl
     rect->Stretch();
     rect->sizeDelta = Vector2(-(left + right), 0.0f);
     rect->anchoredPosition = Vector2((left - right) * 0.5f, 0.0f);
-    rect->gameObject().layer = 5;
+    rect->gameObject().SetLayer(5);
     return rect;
 }
 
@@ -39,7 +39,7 @@ HighscoreUI* MakeRow(const std::string& name, Transform& parent, bool player, bo
 {
     RectTransform* rect = RectTransform::Create(name, &parent);
     rect->sizeDelta = Vector2(0.0f, player ? k_PlayerRowHeight : k_RowHeight);
-    rect->gameObject().layer = 5;
+    rect->gameObject().SetLayer(5);
     Panel(*rect, player ? k_PlayerRowColor : k_RowColor, 24.0f, player);
     auto* row = rect->gameObject().AddComponent<HighscoreUI>();
     Transform& t = rect->transform();

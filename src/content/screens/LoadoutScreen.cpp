@@ -60,7 +60,7 @@ void BuildStage(LoadoutState& state, Camera* worldCamera)
     GameObject* stage = GameObject::Create("LoadoutStage");
 
     GameObject* sky = GameObject::Create("SkyMeshFilter", &stage->transform());
-    sky->layer = uiLayer;
+    sky->SetLayer(uiLayer);
     auto* skyRenderer = sky->AddComponent<MeshRenderer>();
     skyRenderer->material = StageMaterial(false);
     state.skyMeshFilter = skyRenderer;
@@ -79,7 +79,7 @@ void BuildStage(LoadoutState& state, Camera* worldCamera)
     cameraObject->AddComponent<CoverCamera>()->covered = worldCamera;
 
     GameObject* ground = GameObject::Create("UIGroundFilter", &stage->transform());
-    ground->layer = uiLayer;
+    ground->SetLayer(uiLayer);
     auto* groundRenderer = ground->AddComponent<MeshRenderer>();
     groundRenderer->material = StageMaterial(true);
     state.UIGroundFilter = groundRenderer;

@@ -29,7 +29,7 @@ RectTransform* Slot(const std::string& name)
 {
     RectTransform* rect = RectTransform::Create(name, static_cast<Transform*>(nullptr));
     rect->sizeDelta = k_SlotSize;
-    rect->gameObject().layer = 5;
+    rect->gameObject().SetLayer(5);
     return rect;
 }
 

@@ -66,7 +66,7 @@ Text* Price(const std::string& name, Transform& parent, float left, const char* 
 GameObject* BuildRow()
 {
     RectTransform* row = RectTransform::Create(k_RowKey, static_cast<Transform*>(nullptr));
-    row->gameObject().layer = 5;
+    row->gameObject().SetLayer(5);
     row->sizeDelta = Vector2(760.0f, 210.0f);
     Panel(*row, Palette::Paper, 36.0f);
     auto* item = row->gameObject().AddComponent<ShopItemListItem>();
@@ -111,7 +111,7 @@ GameObject* BuildRow()
 GameObject* BuildHeader()
 {
     RectTransform* header = RectTransform::Create(k_HeaderKey, static_cast<Transform*>(nullptr));
-    header->gameObject().layer = 5;
+    header->gameObject().SetLayer(5);
     header->sizeDelta = Vector2(760.0f, 120.0f);
     Panel(*header, Palette::Ink, 36.0f, false);
     auto* item = header->gameObject().AddComponent<ShopItemListItem>();
@@ -219,7 +219,7 @@ void BuildShop()
          })
     {
         RectTransform* tab = RectTransform::Create(sheet.name, tabs);
-        tab->gameObject().layer = 5;
+        tab->gameObject().SetLayer(5);
         Image* face = Panel(*tab, Palette::Paper, 36.0f);
         auto* button = tab->gameObject().AddComponent<Button>();
         button->onClick.AddListener(call(sheet.open));

@@ -224,11 +224,11 @@ template <class Kind>
 Kind* MakeRoot(const std::string& key, GameObject*& root, Vector3 center, Vector3 size, AudioClipPtr impact)
 {
     root = GameObject::Create(key);
-    root->layer = k_ObstacleLayer;
+    root->SetLayer(k_ObstacleLayer);
     auto* box = root->AddComponent<BoxCollider>();
-    box->center = center;
-    box->size = size;
-    box->isTrigger = true;
+    box->SetCenter(center);
+    box->SetSize(size);
+    box->SetTrigger(true);
     root->AddComponent<AudioSource>();
     RouteTo(*root, "SFX");
     root->AddComponent<LanePan>()->laneOffset = RunTuning::laneOffset;

@@ -71,11 +71,11 @@ GameObject* MakePickup(const std::string& name, std::shared_ptr<const Mesh> mesh
                        std::shared_ptr<const Material> material, bool premium)
 {
     GameObject* root = GameObject::Create(name);
-    root->layer = k_CoinsLayer;
+    root->SetLayer(k_CoinsLayer);
     auto* sphere = root->AddComponent<SphereCollider>();
-    sphere->center = Vector3(0.0f, k_PickupHeight, 0.0f);
-    sphere->radius = k_PickupRadius;
-    sphere->isTrigger = true;
+    sphere->SetCenter(Vector3(0.0f, k_PickupHeight, 0.0f));
+    sphere->SetRadius(k_PickupRadius);
+    sphere->SetTrigger(true);
     root->AddComponent<Coin>()->isPremium = premium;
     GameObject* model = GameObject::Create("Model", &root->transform());
     model->transform().SetLocalPosition(Vector3(0.0f, k_PickupHeight, 0.0f));

@@ -14,7 +14,7 @@ Canvas* MakeCanvas(const std::string& name, int sortOrder)
     RectTransform* rect = RectTransform::Create(name, static_cast<Transform*>(nullptr));
     auto* canvas = rect->gameObject().AddComponent<Canvas>();
     canvas->sortOrder = sortOrder;
-    rect->gameObject().layer = 5;
+    rect->gameObject().SetLayer(5);
     return canvas;
 }
 
@@ -25,7 +25,7 @@ RectTransform* Place(const std::string& name, Transform& parent, Vector2 anchor,
     rect->pivot = anchor;
     rect->anchoredPosition = offset;
     rect->sizeDelta = size;
-    rect->gameObject().layer = 5;
+    rect->gameObject().SetLayer(5);
     return rect;
 }
 
@@ -34,7 +34,7 @@ RectTransform* Fill(const std::string& name, Transform& parent, float margin)
     RectTransform* rect = RectTransform::Create(name, &parent);
     rect->Stretch();
     rect->sizeDelta = Vector2(-2.0f * margin);
-    rect->gameObject().layer = 5;
+    rect->gameObject().SetLayer(5);
     return rect;
 }
 

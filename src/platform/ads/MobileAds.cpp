@@ -35,7 +35,7 @@ constexpr int k_UiLayer = 5;
 RectTransform* NewRect(const char* name, Transform* parent)
 {
     RectTransform* rect = RectTransform::Create(name, parent);
-    rect->gameObject().layer = k_UiLayer;
+    rect->gameObject().SetLayer(k_UiLayer);
     return rect;
 }
 

@@ -40,6 +40,8 @@ public:
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
+    // Its object's layer changed (for engine components that pass the layer on).
+    virtual void OnLayerChanged() {}
 
     // Observable state for --dump (widgets write their text, value and so on).
     virtual void DumpState(DumpWriter& /*out*/) const {}

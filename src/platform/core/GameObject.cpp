@@ -25,6 +25,16 @@ void GameObject::Attach(std::unique_ptr<Component> component)
     World::Get().OnComponentAdded(added);
 }
 
+void GameObject::SetLayer(int layer)
+{
+    if (layer == m_Layer)
+        return;
+    m_Layer = layer;
+    // Index loop: a component may add others.
+    for (size_t i = 0; i < m_Components.size(); ++i)
+        m_Components[i]->OnLayerChanged();
+}
+
 void GameObject::SetActive(bool active)
 {
     if (m_ActiveSelf == active)

@@ -20,7 +20,9 @@ class GameObject : public Object
 {
 public:
     recycled::string name;
-    int layer = 0;
+    int layer() const { return m_Layer; }
+    // Tells the object's components, so the physics hears of it as it happens.
+    void SetLayer(int layer);
 
     // Creates an active object in the current scene (or under parent). During a build scope its
     // components get their lifecycle calls only when the scope closes.
@@ -127,6 +129,7 @@ private:
     Transform* m_Transform = nullptr;
     recycled::vector<std::unique_ptr<Component>> m_Components;
     std::shared_ptr<const TemplateFactory> m_Factory;
+    int m_Layer = 0;
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = false;
     bool m_DestroyRequested = false;

@@ -12,10 +12,123 @@ namespace platform
 
 namespace
 {
-int s_CacheDepth = 0;
-uint32_t s_LastEpoch = 0;
 uint64_t s_LastFrameVersion = 0; // never reset: a version must not come back for another transform
+
+recycled::vector<Transform*>& MovedList()
+{
+    static auto* list = [] {
+        auto* made = new recycled::vector<Transform*>();
+        made->reserve(1024); // room for a busy frame, so a run does not grow it
+        return made;
+    }();
+    return *list;
+}
+
+template <typename T>
+bool SameBits(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 } // namespace
+
+Transform::~Transform() { LeaveMovedList(); }
+
+void Transform::SetLocalPosition(const Vector3& position)
+{
+    if (SameBits(position, m_LocalPosition))
+        return;
+    m_LocalPosition = position;
+    MarkMoved();
+}
+
+void Transform::SetLocalRotation(const Quaternion& rotation)
+{
+    if (SameBits(rotation, m_LocalRotation))
+        return;
+    m_LocalRotation = rotation;
+    MarkMoved();
+}
+
+void Transform::SetLocalScale(const Vector3& scale)
+{
+    if (SameBits(scale, m_LocalScale))
+        return;
+    m_LocalScale = scale;
+    MarkMoved();
+}
+
+void Transform::MarkMoved()
+{
+    // A stale transform's subtree is stale already, and its watched members are listed.
+    if (m_FrameStale)
+        return;
+    m_FrameStale = true;
+    if (m_Watchers > 0 && m_MovedIndex < 0)
+    {
+        recycled::vector<Transform*>& moved = MovedList();
+        m_MovedIndex = static_cast<int>(moved.size());
+        moved.push_back(this);
+    }
+    for (Transform* child : m_Children)
+        child->MarkMoved();
+}
+
+void Transform::LeaveMovedList()
+{
+    if (m_MovedIndex < 0)
+        return;
+    recycled::vector<Transform*>& moved = MovedList();
+    size_t index = static_cast<size_t>(m_MovedIndex);
+    moved[index] = moved.back();
+    moved[index]->m_MovedIndex = m_MovedIndex;
+    moved.pop_back();
+    m_MovedIndex = -1;
+}
+
+void Transform::Watch()
+{
+    // Up to date from here on, so that its next change marks it (a stale one is not marked again).
+    if (m_Watchers++ == 0)
+        WorldFrame();
+}
+
+void Transform::Unwatch()
+{
+    if (--m_Watchers == 0)
+        LeaveMovedList();
+}
+
+void Transform::TakeMoved(recycled::vector<Transform*>& out)
+{
+    out.clear();
+    out.swap(MovedList());
+    for (Transform* transform : out)
+    {
+        transform->m_MovedIndex = -1;
+        transform->WorldFrame(); // the taker reads it, and an up-to-date one is listed again on its next move
+    }
+}
+
+const Transform::WorldFrameCache& Transform::WorkOutFrame() const
+{
+    WorldFrameCache& frame = m_Frame;
+    if (m_Parent)
+    {
+        const WorldFrameCache& parent = m_Parent->WorldFrame();
+        frame.matrix = parent.matrix * LocalMatrix();
+        frame.rotation = parent.rotation * m_LocalRotation;
+        frame.scale = parent.scale * m_LocalScale;
+    }
+    else
+    {
+        frame.matrix = LocalMatrix();
+        frame.rotation = m_LocalRotation;
+        frame.scale = m_LocalScale;
+    }
+    frame.version = ++s_LastFrameVersion;
+    m_FrameStale = false;
+    return frame;
+}
 
 Transform* Transform::GetChild(int index) const
 {
@@ -107,6 +220,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
 
     DetachFromParent();
     m_Parent = parent;
+    MarkMoved();
     GameObject& object = gameObject();
     if (parent)
     {
@@ -135,108 +249,7 @@ Matrix4x4 Transform::LocalMatrix() const
     return local;
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const
-{
-    Matrix4x4 matrix;
-    Quaternion rotation;
-    Vector3 scale;
-    GetWorldFrame(matrix, rotation, scale);
-    return matrix;
-}
-
-Transform::FrameCacheScope::FrameCacheScope()
-{
-    if (s_CacheDepth++ == 0)
-    {
-        if (++s_LastEpoch == 0)
-            s_LastEpoch = 1;
-        s_CacheEpoch = s_LastEpoch;
-    }
-}
-
-Transform::FrameCacheScope::~FrameCacheScope()
-{
-    if (--s_CacheDepth == 0)
-        s_CacheEpoch = 0;
-}
-
-namespace
-{
-// The three local values' bytes, one after the other.
-std::array<uint64_t, 5> LocalBytes(const Transform& t)
-{
-    static_assert(sizeof(Vector3) * 2 + sizeof(Quaternion) == sizeof(std::array<uint64_t, 5>));
-    std::array<uint64_t, 5> bytes;
-    auto* out = reinterpret_cast<unsigned char*>(bytes.data());
-    std::memcpy(out, &t.localPosition(), sizeof(Vector3));
-    std::memcpy(out + sizeof(Vector3), &t.localRotation(), sizeof(Quaternion));
-    std::memcpy(out + sizeof(Vector3) + sizeof(Quaternion), &t.localScale(), sizeof(Vector3));
-    return bytes;
-}
-} // namespace
-
-const Transform::CachedFrame& Transform::RecheckFrame() const
-{
-    CachedFrame& cached = m_CachedFrame;
-    // The parent first, always: its check must be done in this scope for the next one to hold.
-    const CachedFrame* parent = m_Parent ? &m_Parent->CheckedFrame() : nullptr;
-    uint64_t parentVersion = parent ? parent->version : 0;
-    std::array<uint64_t, 5> local = LocalBytes(*this);
-    const std::array<uint64_t, 5>& seen = cached.local;
-    uint64_t differs = (local[0] ^ seen[0]) | (local[1] ^ seen[1]) | (local[2] ^ seen[2]) | (local[3] ^ seen[3]) |
-                       (local[4] ^ seen[4]);
-    // Bit for bit: a value that reads equal but is not the same bits (-0, NaN) is worked out again.
-    if (differs != 0 || cached.version == 0 || cached.parent != m_Parent || cached.parentVersion != parentVersion)
-        WorkOutFrame(parent);
-    cached.epoch = s_CacheEpoch;
-    return cached;
-}
-
-void Transform::WorkOutFrame(const CachedFrame* parent) const
-{
-    CachedFrame& cached = m_CachedFrame;
-    if (parent)
-    {
-        cached.matrix = parent->matrix * LocalMatrix();
-        cached.rotation = parent->rotation * m_LocalRotation;
-        cached.scale = parent->scale * m_LocalScale;
-    }
-    else
-    {
-        cached.matrix = LocalMatrix();
-        cached.rotation = m_LocalRotation;
-        cached.scale = m_LocalScale;
-    }
-    cached.version = ++s_LastFrameVersion;
-    cached.local = LocalBytes(*this);
-    cached.parent = m_Parent;
-    cached.parentVersion = parent ? parent->version : 0;
-}
-
-void Transform::GetWorldFrame(Matrix4x4& matrix, Quaternion& rotation, Vector3& scale) const
-{
-    if (s_CacheEpoch != 0)
-    {
-        const CachedFrame& cached = CheckedFrame();
-        matrix = cached.matrix;
-        rotation = cached.rotation;
-        scale = cached.scale;
-        return;
-    }
-    if (!m_Parent)
-    {
-        matrix = LocalMatrix();
-        rotation = m_LocalRotation;
-        scale = m_LocalScale;
-    }
-    else
-    {
-        m_Parent->GetWorldFrame(matrix, rotation, scale);
-        matrix = matrix * LocalMatrix();
-        rotation = rotation * m_LocalRotation;
-        scale = scale * m_LocalScale;
-    }
-}
+Matrix4x4 Transform::localToWorldMatrix() const { return WorldFrame().matrix; }
 
 void Transform::GetWorldPose(Vector3& position, Quaternion& rotation, Vector3& scale) const
 {
@@ -247,11 +260,10 @@ void Transform::GetWorldPose(Vector3& position, Quaternion& rotation, Vector3& s
         scale = m_LocalScale;
         return;
     }
-    Matrix4x4 parentMatrix;
-    m_Parent->GetWorldFrame(parentMatrix, rotation, scale);
-    position = Vector3(parentMatrix * Vector4(m_LocalPosition, 1.0f));
-    rotation = rotation * m_LocalRotation;
-    scale = scale * m_LocalScale;
+    const WorldFrameCache& parent = m_Parent->WorldFrame();
+    position = Vector3(parent.matrix * Vector4(m_LocalPosition, 1.0f));
+    rotation = parent.rotation * m_LocalRotation;
+    scale = parent.scale * m_LocalScale;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -260,7 +272,7 @@ Vector3 Transform::position() const
 {
     if (!m_Parent)
         return m_LocalPosition;
-    return Vector3(m_Parent->localToWorldMatrix() * Vector4(m_LocalPosition, 1.0f));
+    return Vector3(m_Parent->WorldFrame().matrix * Vector4(m_LocalPosition, 1.0f));
 }
 
 void Transform::SetPosition(const Vector3& worldPosition)
@@ -270,7 +282,7 @@ void Transform::SetPosition(const Vector3& worldPosition)
 
 Quaternion Transform::rotation() const
 {
-    return m_Parent ? m_Parent->rotation() * m_LocalRotation : m_LocalRotation;
+    return m_Parent ? m_Parent->WorldFrame().rotation * m_LocalRotation : m_LocalRotation;
 }
 
 void Transform::SetRotation(const Quaternion& worldRotation)
@@ -287,7 +299,7 @@ void Transform::SetPositionAndRotation(const Vector3& worldPosition, const Quate
 
 Vector3 Transform::lossyScale() const
 {
-    return m_Parent ? m_Parent->lossyScale() * m_LocalScale : m_LocalScale;
+    return m_Parent ? m_Parent->WorldFrame().scale * m_LocalScale : m_LocalScale;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& localPoint) const

@@ -13,14 +13,16 @@ namespace platform
 class Transform : public Component
 {
 public:
+    ~Transform() override;
     // The placement relative to the parent. Written only through the setters, so the world frames
-    // below a transform and the physics hear of each change as it happens.
+    // below a transform and the physics hear of each change as it happens; writing the value a field
+    // already holds (bit for bit) changes nothing.
     const Vector3& localPosition() const { return m_LocalPosition; }
-    void SetLocalPosition(const Vector3& position) { m_LocalPosition = position; }
+    void SetLocalPosition(const Vector3& position);
     const Quaternion& localRotation() const { return m_LocalRotation; }
-    void SetLocalRotation(const Quaternion& rotation) { m_LocalRotation = rotation; }
+    void SetLocalRotation(const Quaternion& rotation);
     const Vector3& localScale() const { return m_LocalScale; }
-    void SetLocalScale(const Vector3& scale) { m_LocalScale = scale; }
+    void SetLocalScale(const Vector3& scale);
 
     Transform* parent() const { return m_Parent; }
     // Keeps the world placement when worldPositionStays, otherwise keeps the local values.
@@ -47,27 +49,18 @@ public:
     // position(), rotation() and lossyScale() from one walk up the parents.
     void GetWorldPose(Vector3& position, Quaternion& rotation, Vector3& scale) const;
 
-    // While one is open, GetWorldPose works out each parent's world frame once and reuses it: for a
-    // walk over many transforms during which none of them moves (the physics sync). A frame worked out
-    // in an earlier scope is kept while its own and its parents' local values stay as they were.
-    class FrameCacheScope
-    {
-    public:
-        FrameCacheScope();
-        ~FrameCacheScope();
-        FrameCacheScope(const FrameCacheScope&) = delete;
-        FrameCacheScope& operator=(const FrameCacheScope&) = delete;
-    };
+    // A number that changes whenever the world frame changed: for copying poses only when they moved.
+    // Never 0, and never reused by another transform.
+    uint64_t worldFrameVersion() const { return WorldFrame().version; }
 
-    // A number that changes whenever the world frame may have changed: for copying poses only when
-    // they moved. Never 0, and never reused by another transform.
-    uint64_t worldFrameVersion() const
-    {
-        if (s_CacheEpoch != 0)
-            return CheckedFrame().version;
-        FrameCacheScope scope;
-        return CheckedFrame().version;
-    }
+    // A watched transform joins the moved list when its world frame changes (its own write, a
+    // parent's, a new parent), once until taken: so a sync visits only what moved. Counted: each
+    // watcher calls Watch and Unwatch in pairs.
+    void Watch();
+    void Unwatch();
+    bool watched() const { return m_Watchers > 0; }
+    // The watched transforms moved since the last call, in the order they moved; the list is emptied.
+    static void TakeMoved(recycled::vector<Transform*>& out);
 
     Vector3 right() const { return rotation() * Axis::right; }
     Vector3 up() const { return rotation() * Axis::up; }
@@ -91,30 +84,25 @@ private:
     friend class World;
     void DetachFromParent();
     Matrix4x4 LocalMatrix() const;
-    void GetWorldFrame(Matrix4x4& matrix, Quaternion& rotation, Vector3& scale) const;
 
-    struct CachedFrame
+    struct WorldFrameCache
     {
-        uint32_t epoch = 0;   // the cache scope it was last checked in; 0 never matches an open one
-        uint64_t version = 0; // 0 until worked out
-        // What it was worked out from: the local values' bytes, compared as they lie.
-        std::array<uint64_t, 5> local{};
-        const Transform* parent = nullptr;
-        uint64_t parentVersion = 0;
-        // The world frame.
+        uint64_t version = 0;
         Matrix4x4 matrix{1.0f};
         Quaternion rotation = IdentityRotation();
         Vector3 scale{1.0f};
     };
-    // Inside a cache scope only.
-    const CachedFrame& CheckedFrame() const
-    {
-        return m_CachedFrame.epoch == s_CacheEpoch ? m_CachedFrame : RecheckFrame();
-    }
-    const CachedFrame& RecheckFrame() const;
-    void WorkOutFrame(const CachedFrame* parent) const;
-    static inline uint32_t s_CacheEpoch = 0; // of the open cache scope, or 0
-    mutable CachedFrame m_CachedFrame;
+    // Kept up to date on demand: a write marks the transform and everything below it, and a read works
+    // out only what is marked, parents first. A marked transform's children are always marked too.
+    const WorldFrameCache& WorldFrame() const { return m_FrameStale ? WorkOutFrame() : m_Frame; }
+    const WorldFrameCache& WorkOutFrame() const;
+    void MarkMoved();
+    void LeaveMovedList();
+
+    mutable WorldFrameCache m_Frame;
+    mutable bool m_FrameStale = true;
+    int m_Watchers = 0;
+    int m_MovedIndex = -1; // in the moved list, or -1
     Vector3 m_LocalPosition{0.0f};
     Quaternion m_LocalRotation = IdentityRotation();
     Vector3 m_LocalScale{1.0f};

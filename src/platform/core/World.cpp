@@ -356,7 +356,10 @@ void World::DestroyObjectTree(GameObject& root)
         m_ObjectList[index]->m_WorldIndex = static_cast<int>(index);
         m_ObjectList.pop_back();
         for (Transform* child : object->transform().children())
+        {
             child->m_Parent = nullptr;
+            child->MarkMoved();
+        }
         object->transform().m_Children.clear();
         object->transform().DetachFromParent();
         // Destroy non-transform components first; the transform goes last with the object.

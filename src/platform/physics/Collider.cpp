@@ -8,6 +8,19 @@ namespace platform
 
 Rigidbody* Collider::attachedRigidbody() const { return m_Rigidbody.Get(); }
 
+void Collider::SetTrigger(bool isTrigger)
+{
+    m_IsTrigger = isTrigger;
+    ShapeChanged();
+}
+
+void Collider::ShapeChanged()
+{
+    // One without a body is read whole when it registers.
+    if (m_Body.generation != 0)
+        PhysicsSystem::Get().OnColliderChanged(*this);
+}
+
 void Collider::RefreshAttachment()
 {
     Rigidbody* body = gameObject().GetComponentInParent<Rigidbody>();

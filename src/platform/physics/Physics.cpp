@@ -32,9 +32,10 @@ BodyPose PoseOf(const Transform& transform)
 PhysicsSystem::PhysicsSystem()
 {
     // Room for a busy run, so the lists don't grow in the middle of one.
-    m_Colliders.reserve(1024);
+    m_Changed.reserve(256);
     m_Events.reserve(64);
     m_QueryScratch.reserve(64);
+    m_Moved.reserve(1024);
 }
 
 PhysicsSystem& PhysicsSystem::Get()
@@ -60,16 +61,15 @@ void PhysicsSystem::Register(Collider& collider)
 {
     if (m_World.IsValid(collider.m_Body))
         return;
-    Transform::FrameCacheScope cache;
+    // Watched from before its pose is read, so any later move reaches the next sync.
+    collider.transform().Watch();
     BodyDesc desc;
     desc.shape = collider.m_SyncedShape = collider.shape();
     desc.pose = PoseOf(collider.transform());
-    desc.layer = collider.m_SyncedLayer = collider.gameObject().layer;
-    desc.isTrigger = collider.m_SyncedTrigger = collider.isTrigger;
+    desc.layer = collider.m_SyncedLayer = collider.gameObject().layer();
+    desc.isTrigger = collider.m_SyncedTrigger = collider.isTrigger();
     desc.userValue = Pack(collider.id());
-    collider.m_SyncedFrame = collider.transform().worldFrameVersion();
     collider.m_Body = m_World.Add(desc);
-    m_Colliders.push_back(&collider);
 }
 
 void PhysicsSystem::Unregister(Collider& collider)
@@ -78,12 +78,21 @@ void PhysicsSystem::Unregister(Collider& collider)
         return;
     m_World.Remove(collider.m_Body);
     collider.m_Body = {};
-    auto it = std::find(m_Colliders.begin(), m_Colliders.end(), &collider);
-    if (it != m_Colliders.end())
+    collider.transform().Unwatch();
+    if (collider.m_ChangeListed)
     {
-        *it = m_Colliders.back();
-        m_Colliders.pop_back();
+        m_Changed.erase(std::find(m_Changed.begin(), m_Changed.end(), &collider));
+        collider.m_ChangeListed = false;
     }
+}
+
+void PhysicsSystem::OnColliderChanged(Collider& collider)
+{
+    // An unregistered one is read whole when it registers.
+    if (collider.m_ChangeListed || !m_World.IsValid(collider.m_Body))
+        return;
+    collider.m_ChangeListed = true;
+    m_Changed.push_back(&collider);
 }
 
 void PhysicsSystem::AddBody(Rigidbody& body)
@@ -99,37 +108,39 @@ void PhysicsSystem::RemoveBody(Rigidbody& body)
 
 void PhysicsSystem::Sync()
 {
-    // Nothing moves during the copy, so colliders under one parent share its world frame, and a frame
-    // that stayed as it was since the last sync is not worked out again.
-    Transform::FrameCacheScope cache;
-    for (Collider* collider : m_Colliders)
+    // Poses: only the colliders whose transforms moved since the last sync.
+    Transform::TakeMoved(m_Moved);
+    for (Transform* transform : m_Moved)
     {
+        BodyPose pose = PoseOf(*transform);
+        for (const auto& component : transform->gameObject().components())
+            if (auto* collider = ComponentCast<Collider>(component.get()); collider && m_World.IsValid(collider->m_Body))
+                m_World.SetPose(collider->m_Body, pose);
+    }
+    // Shapes, layers and trigger flags: only the colliders that had one of them written.
+    for (Collider* collider : m_Changed)
+    {
+        collider->m_ChangeListed = false;
         BodyHandle body = collider->m_Body;
-        const Transform& transform = collider->transform();
-        uint64_t frame = transform.worldFrameVersion();
-        if (frame != collider->m_SyncedFrame)
-        {
-            m_World.SetPose(body, PoseOf(transform));
-            collider->m_SyncedFrame = frame;
-        }
         ColliderShape shape = collider->shape();
         if (shape != collider->m_SyncedShape)
         {
             m_World.SetShape(body, shape);
             collider->m_SyncedShape = shape;
         }
-        int layer = collider->gameObject().layer;
+        int layer = collider->gameObject().layer();
         if (layer != collider->m_SyncedLayer)
         {
             m_World.SetLayer(body, layer);
             collider->m_SyncedLayer = layer;
         }
-        if (collider->isTrigger != collider->m_SyncedTrigger)
+        if (collider->isTrigger() != collider->m_SyncedTrigger)
         {
-            m_World.SetTrigger(body, collider->isTrigger);
-            collider->m_SyncedTrigger = collider->isTrigger;
+            m_World.SetTrigger(body, collider->isTrigger());
+            collider->m_SyncedTrigger = collider->isTrigger();
         }
     }
+    m_Changed.clear();
 }
 
 void PhysicsSystem::FixedStep(float dt)

@@ -10,6 +10,7 @@ namespace platform
 {
 
 class Collider;
+class Transform;
 class Rigidbody;
 
 struct RaycastHit
@@ -56,6 +57,8 @@ public:
     CollisionWorld& world() { return m_World; }
     void Register(Collider& collider);
     void Unregister(Collider& collider);
+    // Lists a registered collider whose shape, trigger flag or layer changed, for the next sync.
+    void OnColliderChanged(Collider& collider);
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
 
@@ -69,7 +72,8 @@ private:
     void Dispatch(Collider& receiver, Collider& other);
 
     CollisionWorld m_World;
-    std::vector<Collider*> m_Colliders;
+    std::vector<Collider*> m_Changed;
+    recycled::vector<Transform*> m_Moved;
     std::vector<Rigidbody*> m_Bodies;
     std::vector<ContactEvent> m_Events;
     std::vector<BodyHandle> m_QueryScratch;

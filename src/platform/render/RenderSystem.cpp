@@ -82,15 +82,13 @@ void RenderSystem::Collect()
     for (Camera* camera : ordered)
         m_Cameras.push_back(camera->ToRenderCamera());
 
-    // Nothing moves while the draw list is filled, so renderers under one parent share its frame.
-    Transform::FrameCacheScope cache;
     m_Scene.Clear();
     for (MeshRenderer* renderer : m_Renderers)
         if (renderer->mesh && renderer->material)
             m_Scene.Add(renderer->mesh, renderer->material, renderer->transform().localToWorldMatrix(),
-                        1u << (renderer->gameObject().layer & 31), renderer->far);
+                        1u << (renderer->gameObject().layer() & 31), renderer->far);
     for (ParticleSystem* particles : m_Particles)
-        particles->emitter.AppendTo(m_Scene, particles->material, 1u << (particles->gameObject().layer & 31));
+        particles->emitter.AppendTo(m_Scene, particles->material, 1u << (particles->gameObject().layer() & 31));
 
     m_Ui.Clear();
     if (paintUi)

@@ -3,6 +3,7 @@
 #include "support/SetLocalAxis.h"
 
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <functional>
 
@@ -82,7 +83,7 @@ TEST_F(TransformTest, SiblingOrderAndPaths)
     EXPECT_EQ(root.parent(), nullptr);
 }
 
-TEST_F(TransformTest, WorldPoseMatchesThePartsAndTheCacheNeverOutlivesItsScope)
+TEST_F(TransformTest, KeptWorldFramesFollowEveryWriteUpTheChain)
 {
     Transform& root = GameObject::Create("Root")->transform();
     root.SetLocalPosition(Vector3(5, 0, 2));
@@ -94,8 +95,20 @@ TEST_F(TransformTest, WorldPoseMatchesThePartsAndTheCacheNeverOutlivesItsScope)
     Transform& leaf = GameObject::Create("Leaf", &middle)->transform();
     leaf.SetLocalPosition(Vector3(0, 1, 1));
     leaf.SetLocalScale(Vector3(2));
+    Transform& other = GameObject::Create("Other")->transform();
+    other.SetLocalRotation(Euler(0, 0, 90));
 
-    auto expectPoseOfParts = [&] {
+    // Worked out from the local values alone, without any kept frame.
+    std::function<Matrix4x4(const Transform&)> compose = [&](const Transform& t) {
+        Matrix4x4 local = glm::translate(Matrix4x4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                          glm::scale(Matrix4x4(1.0f), t.localScale());
+        return t.parent() ? compose(*t.parent()) * local : local;
+    };
+    auto expectFreshPose = [&] {
+        Matrix4x4 expected = compose(leaf);
+        ExpectNear(leaf.position(), Vector3(expected[3]));
+        ExpectNear(Vector3(leaf.localToWorldMatrix()[3]), Vector3(expected[3]));
+        ExpectNear(leaf.TransformDirection(Vector3(0, 0, 1)), glm::normalize(Vector3(expected[2])));
         Vector3 position, scale;
         Quaternion rotation;
         leaf.GetWorldPose(position, rotation, scale);
@@ -103,16 +116,23 @@ TEST_F(TransformTest, WorldPoseMatchesThePartsAndTheCacheNeverOutlivesItsScope)
         EXPECT_EQ(rotation, leaf.rotation());
         EXPECT_EQ(scale, leaf.lossyScale());
     };
-    expectPoseOfParts();
+    const std::pair<const char*, std::function<void()>> moves[] = {
+        {"nothing yet", [] {}},
+        {"the root's position", [&] { root.SetLocalPosition(Vector3(-3, 2, 0)); }},
+        {"the middle's rotation", [&] { middle.SetLocalRotation(Euler(0, 0, 45)); }},
+        {"the root's scale", [&] { root.SetLocalScale(Vector3(1, 2, 1)); }},
+        {"a world position set from below", [&] { leaf.SetPosition(Vector3(7, 7, 7)); }},
+        {"a new parent, local values kept", [&] { middle.SetParent(&other, false); }},
+        {"the new parent's rotation", [&] { other.SetLocalRotation(Euler(0, 40, 0)); }},
+        {"back under the root, world pose kept", [&] { middle.SetParent(&root); }},
+    };
+    for (const auto& [what, move] : moves)
     {
-        Transform::FrameCacheScope cache;
-        expectPoseOfParts();
-        expectPoseOfParts(); // from the cached parents
+        SCOPED_TRACE(what);
+        expectFreshPose(); // read first, so a kept frame is there to go stale
+        move();
+        expectFreshPose();
     }
-    root.SetLocalPosition(Vector3(-3, 2, 0));
-    middle.SetLocalRotation(Euler(0, 0, 45));
-    Transform::FrameCacheScope next;
-    expectPoseOfParts(); // parents moved between scopes: nothing stale is reused
 }
 
 TEST_F(TransformTest, AKeptFrameIsWorkedOutAgainWhenAnythingUpTheChainMoves)
@@ -144,23 +164,57 @@ TEST_F(TransformTest, AKeptFrameIsWorkedOutAgainWhenAnythingUpTheChainMoves)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.move);
-        {
-            Transform::FrameCacheScope cache;
-            EXPECT_EQ(leaf.worldFrameVersion(), version) << "nothing moved yet";
-        }
+        EXPECT_EQ(leaf.worldFrameVersion(), version) << "nothing moved yet";
         c.apply();
-        const Vector3 expected = leaf.position(); // no scope open: worked out from the parts
-        Transform::FrameCacheScope cache;
         uint64_t moved = leaf.worldFrameVersion();
         EXPECT_NE(moved, version);
         version = moved;
-        Vector3 position, scale;
-        Quaternion rotation;
-        leaf.GetWorldPose(position, rotation, scale);
-        ExpectNear(position, expected);
-        ExpectNear(Vector3(leaf.localToWorldMatrix()[3]), expected);
     }
-    // A sibling's move leaves the leaf's frame as it was.
+    // Writing the value a field holds, or moving a sibling, leaves the leaf's frame as it was.
+    leaf.SetLocalPosition(Vector3(leaf.localPosition()));
+    middle.SetLocalRotation(Quaternion(middle.localRotation()));
     SetLocalAxis(GameObject::Create("Sibling", &middle)->transform(), 1, 3.0f);
     EXPECT_EQ(leaf.worldFrameVersion(), version);
+}
+
+TEST_F(TransformTest, WatchedTransformsAreListedOnceEachTimeTheirWorldFrameChanges)
+{
+    Transform& segment = GameObject::Create("Segment")->transform();
+    Transform& coin = GameObject::Create("Coin", &segment)->transform();
+    Transform& wall = GameObject::Create("Wall", &segment)->transform();
+    Transform& unwatched = GameObject::Create("Fence", &segment)->transform();
+    coin.Watch();
+    wall.Watch();
+    recycled::vector<Transform*> moved;
+    auto take = [&] {
+        Transform::TakeMoved(moved);
+        return std::vector<Transform*>(moved.begin(), moved.end());
+    };
+    EXPECT_TRUE(take().empty()) << "watching lists nothing by itself";
+
+    SetLocalAxis(segment, 2, 50.0f);
+    SetLocalAxis(segment, 2, 60.0f);
+    SetLocalAxis(coin, 0, 1.0f);
+    EXPECT_EQ(take(), (std::vector<Transform*>{&coin, &wall})) << "each once, whatever moved it";
+    EXPECT_TRUE(take().empty());
+
+    SetLocalAxis(coin, 0, 1.0f); // the value it holds
+    EXPECT_TRUE(take().empty());
+    SetLocalAxis(coin, 0, 2.0f); // taken and not read since: listed again
+    EXPECT_EQ(take(), (std::vector<Transform*>{&coin}));
+
+    coin.SetParent(&unwatched);
+    EXPECT_EQ(take(), (std::vector<Transform*>{&coin})) << "a new parent";
+    SetLocalAxis(unwatched, 1, 1.0f);
+    EXPECT_EQ(take(), (std::vector<Transform*>{&coin})) << "the new parent's move";
+
+    wall.Watch(); // a second watcher
+    wall.Unwatch();
+    SetLocalAxis(segment, 2, 70.0f);
+    wall.Unwatch();
+    EXPECT_EQ(take(), (std::vector<Transform*>{&coin})) << "the last watcher gone takes it off the list";
+
+    SetLocalAxis(segment, 2, 80.0f);
+    DestroyImmediate(&coin.gameObject());
+    EXPECT_TRUE(take().empty()) << "a destroyed transform leaves the list";
 }

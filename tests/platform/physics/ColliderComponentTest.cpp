@@ -29,11 +29,11 @@ protected:
     GameObject* MakeCoin(float z, bool enabled = true)
     {
         GameObject* coin = GameObject::Create("Coin");
-        coin->layer = 8;
+        coin->SetLayer(8);
         coin->transform().SetLocalPosition(Vector3(0, 0.5f, z));
         auto* box = coin->AddComponent<BoxCollider>();
-        box->isTrigger = true;
-        box->size = Vector3(0.5f);
+        box->SetTrigger(true);
+        box->SetSize(Vector3(0.5f));
         box->SetEnabled(enabled);
         coin->AddComponent<ContactCounter>();
         return coin;
@@ -44,7 +44,7 @@ protected:
 TEST_F(ColliderComponents, AMovingRunnerTouchesEachCoinOnceAndBothSidesHearIt)
 {
     GameObject* runner = GameObject::Create("Runner");
-    runner->AddComponent<BoxCollider>()->size = Vector3(0.6f, 1.2f, 0.6f);
+    runner->AddComponent<BoxCollider>()->SetSize(Vector3(0.6f, 1.2f, 0.6f));
     runner->AddComponent<Rigidbody>()->velocity = Vector3(0, 0, 15.0f);
     auto* runnerCounter = runner->AddComponent<ContactCounter>();
     GameObject* first = MakeCoin(5.0f);
@@ -96,7 +96,7 @@ struct SlideInOnFixedUpdate : Behaviour
 TEST_F(ColliderComponents, StillCollidersMovedByScriptsOrByTheirParentsAreStillMet)
 {
     GameObject* runner = GameObject::Create("Runner");
-    runner->AddComponent<BoxCollider>()->size = Vector3(0.6f, 1.2f, 0.6f);
+    runner->AddComponent<BoxCollider>()->SetSize(Vector3(0.6f, 1.2f, 0.6f));
     runner->AddComponent<Rigidbody>();
     GameObject* segment = GameObject::Create("Segment");
     struct Case
@@ -124,7 +124,7 @@ TEST_F(ColliderComponents, StillCollidersMovedByScriptsOrByTheirParentsAreStillM
              SetLocalAxis(segment->transform(), 0, 10.0f);
          }},
         {"its size",
-         [](GameObject& coin) { coin.GetComponent<BoxCollider>()->size = Vector3(20.5f, 0.5f, 0.5f); }},
+         [](GameObject& coin) { coin.GetComponent<BoxCollider>()->SetSize(Vector3(20.5f, 0.5f, 0.5f)); }},
         {"its parent's scale",
          [&](GameObject& coin)
          {
@@ -133,6 +133,26 @@ TEST_F(ColliderComponents, StillCollidersMovedByScriptsOrByTheirParentsAreStillM
              coin.transform().SetParent(&segment->transform());
              Frames(2);
              segment->transform().SetLocalScale(Vector3(0.01f, 1.0f, 1.0f));
+         }},
+        {"its parent, after the parent moved while the collider was off",
+         [&](GameObject& coin)
+         {
+             coin.transform().SetParent(&segment->transform());
+             Frames(2);
+             auto* box = coin.GetComponent<BoxCollider>();
+             box->SetEnabled(false);
+             SetLocalAxis(segment->transform(), 0, 5.0f); // nobody reads this pose
+             box->SetEnabled(true);
+             Frames(2);
+             SetLocalAxis(segment->transform(), 0, -10.0f);
+         }},
+        {"its size, written while it was off",
+         [](GameObject& coin)
+         {
+             auto* box = coin.GetComponent<BoxCollider>();
+             box->SetEnabled(false);
+             box->SetSize(Vector3(20.5f, 0.5f, 0.5f));
+             box->SetEnabled(true);
          }},
         {"a script's FixedUpdate",
          [](GameObject& coin)
@@ -152,6 +172,7 @@ TEST_F(ColliderComponents, StillCollidersMovedByScriptsOrByTheirParentsAreStillM
         Frames(2);
         EXPECT_EQ(coin->GetComponent<ContactCounter>()->enters, 1);
         DestroyImmediate(coin);
+        segment->transform().SetLocalPosition(Vector3(0.0f));
         segment->transform().SetLocalScale(Vector3(1.0f));
     }
 }
@@ -159,20 +180,27 @@ TEST_F(ColliderComponents, StillCollidersMovedByScriptsOrByTheirParentsAreStillM
 TEST_F(ColliderComponents, LayerAndTriggerChangesReachContactsAndQueries)
 {
     GameObject* runner = GameObject::Create("Runner");
-    runner->AddComponent<BoxCollider>()->size = Vector3(0.6f, 1.2f, 0.6f);
+    runner->AddComponent<BoxCollider>()->SetSize(Vector3(0.6f, 1.2f, 0.6f));
     runner->AddComponent<Rigidbody>();
     GameObject* coin = MakeCoin(0.0f);
     auto* box = coin->GetComponent<BoxCollider>();
-    box->isTrigger = false; // a solid box beside a kinematic body reports nothing
+    box->SetTrigger(false); // a solid box beside a kinematic body reports nothing
     Frames(3);
     EXPECT_EQ(coin->GetComponent<ContactCounter>()->enters, 0);
-    box->isTrigger = true;
+    box->SetTrigger(true);
     Frames(1);
     EXPECT_EQ(coin->GetComponent<ContactCounter>()->enters, 1);
 
     std::array<Collider*, 4> buffer{};
     EXPECT_EQ(Physics::OverlapAabbNonAlloc(Vector3(0, 0.5f, 0), Vector3(0.1f), buffer, 1u << 9), 0);
-    coin->layer = 9;
+    coin->SetLayer(9);
     Frames(1);
     EXPECT_EQ(Physics::OverlapAabbNonAlloc(Vector3(0, 0.5f, 0), Vector3(0.1f), buffer, 1u << 9), 1);
+
+    // Changed, then gone before the step that would pass the change on.
+    box->SetSize(Vector3(2.0f));
+    coin->transform().SetLocalPosition(Vector3(1.0f, 0.5f, 0.0f));
+    DestroyImmediate(coin);
+    Frames(1);
+    EXPECT_EQ(Physics::OverlapAabbNonAlloc(Vector3(0, 0.5f, 0), Vector3(3.0f), buffer, 1u << 9), 0);
 }
