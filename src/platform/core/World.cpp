@@ -32,6 +32,20 @@ World::World()
         list->reserve(k_Objects);
     m_ObjectList.reserve(k_Objects);
     m_Running.reserve(k_Objects);
+    for (auto& callers : m_Callers)
+        callers.reserve(k_Objects);
+}
+
+uint8_t World::PhaseBit(int phase)
+{
+    constexpr uint8_t bits[] = {Component::k_FixedUpdate, Component::k_Update, Component::k_LateUpdate};
+    return bits[phase];
+}
+
+std::vector<Component*>::iterator World::PlaceOf(std::vector<Component*>& callers, int updateIndex)
+{
+    return std::lower_bound(callers.begin(), callers.end(), updateIndex,
+                            [](const Component* c, int index) { return c->m_UpdateIndex < index; });
 }
 
 World& World::Get()
@@ -120,6 +134,11 @@ void World::Activate(Component& component)
     component.m_Running = true;
     component.m_UpdateIndex = static_cast<int>(m_Running.size());
     m_Running.push_back(&component);
+    if (uint32_t type = component.typeIndex(); type < m_WithoutByClass.size())
+        component.m_Without |= m_WithoutByClass[type];
+    for (int phase = 0; phase < k_Phases; ++phase)
+        if (!(component.m_Without & PhaseBit(phase)))
+            m_Callers[static_cast<size_t>(phase)].push_back(&component);
     if (!component.m_Started)
         m_PendingStart.push_back(component.id());
     component.OnEnable();
@@ -130,16 +149,52 @@ void World::Deactivate(Component& component, bool endRoutines)
     if (component.m_Running)
     {
         component.m_Running = false;
-        size_t index = static_cast<size_t>(component.m_UpdateIndex);
-        assert(index < m_Running.size() && m_Running[index] == &component);
-        m_Running[index] = m_Running.back();
-        m_Running[index]->m_UpdateIndex = static_cast<int>(index);
-        m_Running.pop_back();
-        component.m_UpdateIndex = -1;
+        LeaveRunning(component);
         component.OnDisable();
     }
     if (endRoutines && component.isBehaviour())
         static_cast<Behaviour&>(component).StopAllCoroutines();
+}
+
+void World::LeaveRunning(Component& component)
+{
+    size_t index = static_cast<size_t>(component.m_UpdateIndex);
+    assert(index < m_Running.size() && m_Running[index] == &component);
+    Component* last = m_Running.back();
+    for (int phase = 0; phase < k_Phases; ++phase)
+    {
+        std::vector<Component*>& callers = m_Callers[static_cast<size_t>(phase)];
+        auto place = PlaceOf(callers, component.m_UpdateIndex);
+        bool leaving = place != callers.end() && *place == &component;
+        bool moving = last != &component && !callers.empty() && callers.back() == last;
+        if (leaving && moving)
+        {
+            *place = last;
+            callers.pop_back();
+        }
+        else if (leaving)
+            callers.erase(place);
+        else if (moving)
+        {
+            callers.pop_back();
+            callers.insert(PlaceOf(callers, component.m_UpdateIndex), last);
+        }
+    }
+    m_Running[index] = last;
+    last->m_UpdateIndex = static_cast<int>(index);
+    m_Running.pop_back();
+    component.m_UpdateIndex = -1;
+}
+
+void World::DropCaller(int phase, Component& component)
+{
+    std::vector<Component*>& callers = m_Callers[static_cast<size_t>(phase)];
+    if (auto place = PlaceOf(callers, component.m_UpdateIndex); place != callers.end() && *place == &component)
+        callers.erase(place);
+    uint32_t type = component.typeIndex();
+    if (type >= m_WithoutByClass.size())
+        m_WithoutByClass.resize(type + 1, 0);
+    m_WithoutByClass[type] |= PhaseBit(phase);
 }
 
 void World::SetBehaviourEnabled(Behaviour& behaviour, bool enabled)
@@ -230,46 +285,65 @@ void World::RunStarts()
 }
 
 template <typename Call>
-void World::ForEachRunning(Call call, uint8_t callBit, bool startedOnly)
+void World::ForEachRunning(Call call)
 {
     // Components enabled or destroyed during the walk join or leave after it.
     m_Snapshot.clear();
     for (Component* component : m_Running)
-        if (!(component->m_Without & callBit))
-            m_Snapshot.push_back(component->id());
+        m_Snapshot.push_back(component->id());
     for (ObjectId id : m_Snapshot)
     {
         auto* component = static_cast<Component*>(Object::Find(id));
-        if (component && component->m_Running && (component->m_Started || !startedOnly))
+        if (component && component->m_Running)
             call(*component);
+    }
+}
+
+template <typename Call>
+void World::ForEachCaller(int phase, Call call)
+{
+    m_Snapshot.clear();
+    for (Component* component : m_Callers[static_cast<size_t>(phase)])
+        m_Snapshot.push_back(component->id());
+    uint8_t bit = PhaseBit(phase);
+    for (ObjectId id : m_Snapshot)
+    {
+        auto* component = static_cast<Component*>(Object::Find(id));
+        if (!component || !component->m_Running || !component->m_Started)
+            continue;
+        call(*component);
+        // The base version notes that the class has no such call: then it leaves the list. It does
+        // nothing else, so the component is still there.
+        if (Object::Find(id) == component && component->m_Running && (component->m_Without & bit))
+            DropCaller(phase, *component);
     }
 }
 
 void World::RunFixedUpdate()
 {
     RunStarts();
-    ForEachRunning([](Component& c) { c.FixedUpdate(); }, Component::k_FixedUpdate);
+    ForEachCaller(k_FixedPhase, [](Component& c) { c.FixedUpdate(); });
 }
 
 void World::RunUpdate()
 {
     RunStarts();
-    ForEachRunning([](Component& c) { c.Update(); }, Component::k_Update);
+    ForEachCaller(k_UpdatePhase, [](Component& c) { c.Update(); });
 }
 
 void World::RunLateUpdate()
 {
-    ForEachRunning([](Component& c) { c.LateUpdate(); }, Component::k_LateUpdate);
+    ForEachCaller(k_LatePhase, [](Component& c) { c.LateUpdate(); });
 }
 
 void World::SendApplicationPause(bool paused)
 {
-    ForEachRunning([paused](Component& c) { c.OnApplicationPause(paused); }, 0, false);
+    ForEachRunning([paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void World::SendApplicationFocus(bool focused)
 {
-    ForEachRunning([focused](Component& c) { c.OnApplicationFocus(focused); }, 0, false);
+    ForEachRunning([focused](Component& c) { c.OnApplicationFocus(focused); });
 }
 
 void World::RequestDestroy(Object& target)

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Object.h"
 
+#include <array>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -80,12 +81,27 @@ private:
     void DestroyObjectTree(GameObject& object);
     void DestroyComponent(Component& component, bool removeFromObject);
     void RunStarts();
-    // Skips the components whose class has no such call (callBit); 0 walks them all.
+    // Every running component, in the order of the running list.
     template <typename Call>
-    void ForEachRunning(Call call, uint8_t callBit, bool startedOnly = true);
+    void ForEachRunning(Call call);
+    // The running components whose class has the phase's call, started ones only.
+    template <typename Call>
+    void ForEachCaller(int phase, Call call);
+    // The phase lists follow the running list's order: a component leaving it swaps the last one into
+    // its place there, and each phase list mirrors that move.
+    void LeaveRunning(Component& component);
+    void DropCaller(int phase, Component& component);
+    static uint8_t PhaseBit(int phase);
+    // Where a component with that running index is, or would go, in a phase list.
+    static std::vector<Component*>::iterator PlaceOf(std::vector<Component*>& callers, int updateIndex);
+
+    static constexpr int k_FixedPhase = 0, k_UpdatePhase = 1, k_LatePhase = 2, k_Phases = 3;
 
     std::vector<GameObject*> m_ObjectList; // owned
     std::vector<Component*> m_Running;
+    std::array<std::vector<Component*>, k_Phases> m_Callers;
+    // By component class: the calls it was seen not to override, so new instances skip the trial call.
+    std::vector<uint8_t> m_WithoutByClass;
     std::vector<ObjectId> m_Snapshot;
     std::vector<ObjectId> m_PendingStart;
     std::vector<ObjectId> m_StartSnapshot;

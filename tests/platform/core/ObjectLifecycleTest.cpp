@@ -266,3 +266,148 @@ TEST_F(ObjectLifecycle, EachFrameCallStillReachesEveryClassThatHasIt)
     EXPECT_EQ(Count("heir.Update"), 4);
     EXPECT_EQ(Count("heir.LateUpdate"), 4);
 }
+
+namespace
+{
+// Logs "tag:phase" for the per-frame calls its flags name, and its place in the running order on pause.
+class PhaseLogger : public Behaviour
+{
+public:
+    std::string tag;
+    void OnApplicationPause(bool) override { g_Calls.push_back(tag + ":running"); }
+};
+template <bool Fixed, bool Frame, bool Late>
+class Calls : public PhaseLogger
+{
+public:
+    void FixedUpdate() override
+    {
+        if constexpr (Fixed)
+            g_Calls.push_back(tag + ":fixed");
+        else
+            PhaseLogger::FixedUpdate();
+    }
+    void Update() override
+    {
+        if constexpr (Frame)
+            g_Calls.push_back(tag + ":update");
+        else
+            PhaseLogger::Update();
+    }
+    void LateUpdate() override
+    {
+        if constexpr (Late)
+            g_Calls.push_back(tag + ":late");
+        else
+            PhaseLogger::LateUpdate();
+    }
+};
+class UpdateOnly : public PhaseLogger
+{
+public:
+    void Update() override { g_Calls.push_back(tag + ":update"); }
+};
+class FixedAndLate : public PhaseLogger
+{
+public:
+    void FixedUpdate() override { g_Calls.push_back(tag + ":fixed"); }
+    void LateUpdate() override { g_Calls.push_back(tag + ":late"); }
+};
+class NoFrameCalls : public PhaseLogger
+{
+};
+// Switches another behaviour on from inside its own Update.
+class Enabler : public UpdateOnly
+{
+public:
+    Behaviour* target = nullptr;
+    void Update() override
+    {
+        UpdateOnly::Update();
+        if (target)
+            target->SetEnabled(true);
+        target = nullptr;
+    }
+};
+
+// The tags logged for one phase, each once, in the order first logged.
+std::vector<std::string> TagsOf(const std::string& phase, const std::vector<std::string>& calls)
+{
+    std::vector<std::string> tags;
+    for (const std::string& call : calls)
+        if (auto colon = call.find(':'); call.substr(colon + 1) == phase)
+            if (std::string tag = call.substr(0, colon); std::find(tags.begin(), tags.end(), tag) == tags.end())
+                tags.push_back(tag);
+    return tags;
+}
+} // namespace
+
+TEST_F(ObjectLifecycle, EachPhaseCallsItsComponentsInTheRunningOrderThroughEveryChange)
+{
+    std::vector<GameObject*> objects;
+    std::vector<PhaseLogger*> loggers;
+    std::vector<std::string> phases; // the calls each one's class has
+    auto add = [&](PhaseLogger* logger, const char* calls) {
+        logger->tag = std::to_string(loggers.size());
+        loggers.push_back(logger);
+        objects.push_back(&logger->gameObject());
+        phases.push_back(calls);
+    };
+    auto make = [&](int kind) {
+        GameObject* object = GameObject::Create("O");
+        switch (kind % 4)
+        {
+        case 0: add(object->AddComponent<UpdateOnly>(), "update"); break;
+        case 1: add(object->AddComponent<FixedAndLate>(), "fixed late"); break;
+        case 2: add(object->AddComponent<NoFrameCalls>(), ""); break;
+        default: add(object->AddComponent<Calls<true, true, true>>(), "fixed update late"); break;
+        }
+    };
+    for (int i = 0; i < 16; ++i)
+        make(i * 7 + i / 4);
+    auto* enabler = GameObject::Create("E")->AddComponent<Enabler>();
+    add(enabler, "update");
+
+    // Each step changes the running list; the frame after it must call each phase in that list's order.
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"nothing", [] {}},
+        {"the first disabled", [&] { loggers[0]->SetEnabled(false); }},
+        {"one without Update deactivated", [&] { objects[1]->SetActive(false); }},
+        {"the last running one disabled", [&] { loggers[15]->SetEnabled(false); }},
+        {"three destroyed at the frame's end", [&] { Destroy(objects[3]); Destroy(objects[6]); Destroy(objects[9]); }},
+        {"back on in another order", [&] { loggers[15]->SetEnabled(true); objects[1]->SetActive(true); loggers[0]->SetEnabled(true); }},
+        {"new ones", [&] { make(3); make(0); make(2); }},
+        {"a new one switched on inside another's Update", [&] {
+             auto* fresh = GameObject::Create("O")->AddComponent<Calls<true, true, true>>();
+             fresh->SetEnabled(false);
+             add(fresh, "fixed update late");
+             enabler->target = fresh;
+         }},
+        {"many off at once", [&] { for (int i : {2, 5, 7, 8, 10}) objects[static_cast<size_t>(i)]->SetActive(false); }},
+    };
+    for (const auto& [what, change] : steps)
+    {
+        SCOPED_TRACE(what);
+        change();
+        g_Calls.clear();
+        World::Get().SendApplicationPause(true);
+        std::vector<std::string> running = TagsOf("running", g_Calls);
+        g_Calls.clear();
+        Frames(1);
+        std::vector<std::string> calls = g_Calls;
+        for (const char* phase : {"fixed", "update", "late"})
+        {
+            std::vector<std::string> expected;
+            for (const std::string& tag : running)
+                if (phases[static_cast<size_t>(std::stoi(tag))].find(phase) != std::string::npos)
+                    expected.push_back(tag);
+            EXPECT_EQ(TagsOf(phase, calls), expected) << phase;
+        }
+    }
+    // Switched on during the walk, never started: nothing in that frame, every call from the next one.
+    const std::string fresh = std::to_string(loggers.size() - 1);
+    g_Calls.clear();
+    Frames(1);
+    EXPECT_EQ(Count(fresh + ":update"), 1);
+    EXPECT_EQ(Count(fresh + ":late"), 1);
+}
