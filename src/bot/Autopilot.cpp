@@ -26,6 +26,8 @@ constexpr float k_RunnerHalfWidth = 0.32f;
 constexpr float k_JumpableTop = 0.6f;   // the runner clears what is lower than this at a jump's middle
 constexpr float k_SlidableBottom = 0.65f; // a sliding runner is 0.6 tall
 constexpr int k_ObstacleLayer = 9;
+// Far more than float rounding moves a point's distance along the track, tens of units out.
+constexpr float k_RoundingMargin = 0.05f;
 
 // The names the menus are driven by: tutorial cards, then buttons.
 constexpr std::array<std::string_view, 14> k_ShownNames = {
@@ -233,7 +235,10 @@ const Autopilot::SeenBox& Autopilot::Look(BoxCollider& box, size_t& cursor)
                                          Vector3(corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f,
                                                  corner & 4 ? 1.0f : -1.0f);
         seen.corners[static_cast<size_t>(corner)] = Vector3(toWorld * Vector4(local, 1.0f));
+        seen.middle += seen.corners[static_cast<size_t>(corner)] / 8.0f;
     }
+    for (const Vector3& corner : seen.corners)
+        seen.reach = std::max(seen.reach, glm::length(corner - seen.middle));
     seen.patrol = box.gameObject().GetComponentInParent<PatrollingObstacle>();
     seen.missile = box.gameObject().GetComponentInParent<Missile>();
     return seen;
@@ -270,6 +275,11 @@ void Autopilot::ReadTrack(const TrackManager& track, const CharacterInputControl
             if (!box->isActiveAndEnabled())
                 continue;
             const SeenBox& seen = Look(*box, cursor);
+            // Wholly behind or past the horizon by more than rounding could move a corner: the corners
+            // would leave it out too.
+            const float along = glm::dot(seen.middle - origin, forward);
+            if (along + seen.reach + k_RoundingMargin < -0.4f || along - seen.reach - k_RoundingMargin > horizon)
+                continue;
             // The box's corners in the runner's frame: sideways, up, along.
             Vector3 low(1e9f), high(-1e9f);
             for (const Vector3& corner : seen.corners)

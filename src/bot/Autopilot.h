@@ -64,6 +64,9 @@ private:
         uint64_t frameVersion = 0;
         platform::Vector3 center{0.0f}, size{0.0f};
         std::array<platform::Vector3, 8> corners{};
+        // The corners' middle, and how far along any direction a corner can lie from it.
+        platform::Vector3 middle{0.0f};
+        float reach = 0.0f;
         platform::Ref<PatrollingObstacle> patrol;
         platform::Ref<Missile> missile;
     };
