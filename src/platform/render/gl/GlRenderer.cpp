@@ -35,22 +35,27 @@ struct SceneVertex
     glm::vec2 uv;
 };
 
+// The scene has two programs, with and without a texture, and no branches: under a software GL both
+// sides of a branch run for every pixel, and each program costs a pipeline build.
 const char* k_SceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aUv;
 layout(location = 4) in mat4 aModel;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
 uniform float uCurve;     // _CurveStrength, 0 for unbent materials
 uniform float uBendSide;
+uniform float uFarDepth;  // 1 for the sky
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
-out vec2 vUv;
 out float vDepth;
+#ifdef TEXTURED
+layout(location = 3) in vec2 aUv;
+out vec2 vUv;
+#endif
 void main()
 {
     vec4 world = aModel * vec4(aPosition, 1.0);
@@ -61,9 +66,13 @@ void main()
     vWorld = world.xyz;
     vNormal = mat3(aModel) * aNormal;
     vColor = aColor;
-    vUv = aUv;
     vDepth = d;
+#ifdef TEXTURED
+    vUv = aUv;
+#endif
     gl_Position = uViewProjection * world;
+    // The sky lies on the far plane, drawn after the opaque items: it shades only what they leave.
+    gl_Position.z = uFarDepth > 0.5 ? gl_Position.w : gl_Position.z;
 }
 )";
 
@@ -71,36 +80,36 @@ const char* k_SceneFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
-in vec2 vUv;
 in float vDepth;
 uniform MEDIUMP vec4 uColor;
-uniform sampler2D uTexture;
 uniform float uLit;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec3 uFogColor;
+uniform vec3 uFogColor;   // black for additive materials
 uniform vec2 uFogRange;
 uniform float uFog;
 uniform float uBlink;
 uniform float uAdditive;
+#ifdef TEXTURED
+in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
 layout(location = 0) out vec4 fragColor;
 void main()
 {
-    vec4 c = vColor * uColor * texture(uTexture, vUv);
-    if (uLit > 0.5)
-    {
-        // The face normal from the bent surface itself; the vertex normal only picks its side.
-        vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-        if (dot(n, vNormal) < 0.0)
-            n = -n;
-        c.rgb *= uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0);
-    }
+    vec4 c = vColor * uColor;
+#ifdef TEXTURED
+    c *= texture(uTexture, vUv);
+#endif
+    // The face normal from the bent surface itself; the vertex normal only picks its side.
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    n = dot(n, vNormal) < 0.0 ? -n : n;
+    c.rgb *= uLit > 0.5 ? uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0) : vec3(1.0);
     c.rgb = mix(c.rgb, vec3(1.0), uBlink);
     float f = uFog * clamp((vDepth - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    c.rgb = mix(c.rgb, uAdditive > 0.5 ? vec3(0.0) : uFogColor, f);
-    if (uAdditive > 0.5)
-        c.rgb *= c.a;
+    c.rgb = mix(c.rgb, uFogColor, f);
+    c.rgb *= uAdditive > 0.5 ? c.a : 1.0;
     fragColor = c;
 }
 )";
@@ -205,6 +214,35 @@ unsigned MakeTexture(int w, int h, const uint8_t* data, GLenum format, bool line
 }
 
 glm::vec3 Rgb(Color c) { return glm::vec3(c.r, c.g, c.b); }
+
+constexpr unsigned k_Textured = 1; // the scene program with uvs and a texture's sample
+
+enum Blend : unsigned
+{
+    k_Opaque,
+    k_Alpha, // also drawn without depth writes, as is k_Add
+    k_Add,
+};
+
+unsigned ProgramOf(const Material& m, bool billboard) { return (billboard || m.texture) ? k_Textured : 0u; }
+
+Blend BlendOf(const Material& m, bool billboard)
+{
+    if (m.transparent)
+        return m.additive ? k_Add : k_Alpha;
+    return billboard ? k_Alpha : k_Opaque;
+}
+
+uint32_t BuiltBit(unsigned program, Blend blend) { return 1u << (program * 3 + blend); }
+
+// The pairs play's materials make, most common first; textured ones stand for billboards, drawn
+// with the soft dot.
+struct WarmUp
+{
+    unsigned program;
+    Blend blend;
+};
+constexpr WarmUp k_WarmUps[] = {{0, k_Opaque}, {0, k_Alpha}, {0, k_Add}, {k_Textured, k_Alpha}, {k_Textured, k_Add}};
 } // namespace
 
 struct GlRenderer::GpuMesh
@@ -256,6 +294,17 @@ struct GlRenderer::Batch
     bool billboard = false;
     size_t vertexCount = 0; // one instance's
     bool mirrored = false;  // its instances' placements mirror it, so its faces wind the other way
+    float nearest = 0.0f;   // the nearest of its items' distances ahead
+};
+
+// What every scene program is given once per pass.
+struct GlRenderer::PassUniforms
+{
+    glm::mat4 viewProjection{1.0f};
+    glm::vec3 cameraPosition{0.0f}, cameraForward{0.0f, 0.0f, 1.0f};
+    float bendSide = 0.0f;
+    glm::vec3 lightDirection{0.0f}, lightColor{0.0f}, ambient{0.0f}, fogColor{0.0f};
+    glm::vec2 fogRange{0.0f};
 };
 
 // The lists a scene draw plans with, kept between frames so that drawing allocates nothing.
@@ -282,18 +331,28 @@ struct GlRenderer::FrameScratch
     std::vector<uint32_t> mergedIndices;
     std::vector<Batch> batches;
     std::vector<Visible> opaque, transparent;
+    std::vector<const Visible*> singles;
     std::vector<const Billboard*> boards;
 };
 
-GlRenderer::GlRenderer() : m_Scratch(std::make_unique<FrameScratch>()) {}
+GlRenderer::GlRenderer() : m_Pass(std::make_unique<PassUniforms>()), m_Scratch(std::make_unique<FrameScratch>()) {}
 GlRenderer::~GlRenderer() { Shutdown(); }
 
 bool GlRenderer::Init(const FontAtlas* fonts, const IconAtlas* icons)
 {
     m_Fonts = fonts;
     m_Icons = icons;
-    if (!m_SceneShader.Build("scene", k_SceneVertex, k_SceneFragment) || !m_UiShader.Build("ui", k_UiVertex, k_UiFragment))
+    if (!m_UiShader.Build("ui", k_UiVertex, k_UiFragment))
         return false;
+    for (unsigned program = 0; program < m_ScenePrograms.size(); ++program)
+    {
+        if (!m_ScenePrograms[program].Build("scene", k_SceneVertex, k_SceneFragment, program & k_Textured ? "#define TEXTURED\n" : ""))
+            return false;
+        m_ScenePrograms[program].Use();
+        m_ScenePrograms[program].Set("uTexture", 0);
+    }
+    m_Built = 0;
+    m_ProgramPass.fill(0);
 
     glGenBuffers(1, &m_InstanceBuffer);
     glGenVertexArrays(1, &m_MergedVao);
@@ -365,7 +424,8 @@ void GlRenderer::Shutdown()
     m_UntexturedMeshes.clear();
     m_FarForms.clear();
     m_Textures.clear();
-    m_SceneShader.Release();
+    for (GlShader& program : m_ScenePrograms)
+        program.Release();
     m_UiShader.Release();
     glDeleteBuffers(1, &m_InstanceBuffer);
     glDeleteVertexArrays(1, &m_MergedVao);
@@ -523,31 +583,63 @@ unsigned GlRenderer::TextureFor(const std::shared_ptr<const Texture>& texture)
     return slot->id;
 }
 
-void GlRenderer::BindMaterial(const Material& m, const RenderSettings& settings, bool sky)
+GlShader& GlRenderer::UseSceneProgram(unsigned program)
 {
-    m_SceneShader.Set("uColor", glm::vec4(m.color.r, m.color.g, m.color.b, m.color.a));
-    m_SceneShader.Set("uLit", m.lit ? 1.0f : 0.0f);
-    m_SceneShader.Set("uBlink", m.blinks ? std::clamp(ShaderGlobals::GetGlobalFloat(ShaderGlobals::k_BlinkingValue), 0.0f, 1.0f) : 0.0f);
-    m_SceneShader.Set("uFog", (m.fog && settings.fog && !sky) ? 1.0f : 0.0f);
-    m_SceneShader.Set("uCurve", (m.bend && !sky) ? ShaderGlobals::GetGlobalFloat(ShaderGlobals::k_CurveStrength) : 0.0f);
-    m_SceneShader.Set("uAdditive", (m.transparent && m.additive) ? 1.0f : 0.0f);
-    if (m.doubleSided || sky)
+    GlShader& shader = m_ScenePrograms[program];
+    if (m_Scene != &shader)
+        shader.Use();
+    m_Scene = &shader;
+    if (m_ProgramPass[program] != m_PassCounter)
+    {
+        m_ProgramPass[program] = m_PassCounter;
+        const PassUniforms& p = *m_Pass;
+        shader.Set("uViewProjection", p.viewProjection);
+        shader.Set("uCameraPosition", p.cameraPosition);
+        shader.Set("uCameraForward", p.cameraForward);
+        shader.Set("uBendSide", p.bendSide);
+        shader.Set("uLightDirection", p.lightDirection);
+        shader.Set("uLightColor", p.lightColor);
+        shader.Set("uAmbient", p.ambient);
+        shader.Set("uFogRange", p.fogRange);
+    }
+    return shader;
+}
+
+void GlRenderer::BindMaterial(const Material& m, const RenderSettings& settings, bool sky, bool billboard)
+{
+    unsigned program = ProgramOf(m, billboard);
+    GlShader& shader = UseSceneProgram(program);
+    bool additive = m.transparent && m.additive;
+    shader.Set("uColor", glm::vec4(m.color.r, m.color.g, m.color.b, m.color.a));
+    shader.Set("uLit", m.lit && !billboard ? 1.0f : 0.0f);
+    shader.Set("uAdditive", additive ? 1.0f : 0.0f);
+    shader.Set("uFogColor", additive ? glm::vec3(0.0f) : m_Pass->fogColor);
+    shader.Set("uBlink", m.blinks ? std::clamp(ShaderGlobals::GetGlobalFloat(ShaderGlobals::k_BlinkingValue), 0.0f, 1.0f) : 0.0f);
+    shader.Set("uFog", (m.fog && settings.fog && !sky) ? 1.0f : 0.0f);
+    shader.Set("uCurve", (m.bend && !sky) ? ShaderGlobals::GetGlobalFloat(ShaderGlobals::k_CurveStrength) : 0.0f);
+    shader.Set("uFarDepth", sky ? 1.0f : 0.0f);
+    if (m.doubleSided || sky || billboard)
         glDisable(GL_CULL_FACE);
     else
         glEnable(GL_CULL_FACE);
-    if (m.transparent)
+    Blend blend = BlendOf(m, billboard);
+    m_Built |= BuiltBit(program, blend);
+    switch (blend)
     {
-        glEnable(GL_BLEND);
-        if (m.additive)
-            glBlendFunc(GL_ONE, GL_ONE);
-        else
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-    }
-    else
-    {
+    case k_Opaque:
         glDisable(GL_BLEND);
-        glDepthMask(sky ? GL_FALSE : GL_TRUE);
+        glDepthMask(GL_TRUE);
+        break;
+    case k_Alpha:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        break;
+    case k_Add:
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+        glDepthMask(GL_FALSE);
+        break;
     }
 }
 
@@ -581,7 +673,7 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
 
     // Plan every batch first so each buffer is uploaded once.
     using Visible = FrameScratch::Visible;
-    auto& [instances, merged, mergedIndices, batches, opaque, transparent, boards] = *m_Scratch;
+    auto& [instances, merged, mergedIndices, batches, opaque, transparent, singles, boards] = *m_Scratch;
     instances.assign(1, glm::mat4(1.0f)); // instance 0 serves the merged ranges
     merged.clear();
     mergedIndices.clear();
@@ -663,7 +755,9 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
             return a.firstIndex < b.firstIndex;
         if (a.indexCount != b.indexCount)
             return a.indexCount < b.indexCount;
-        return a.mirrored < b.mirrored;
+        if (a.mirrored != b.mirrored)
+            return a.mirrored < b.mirrored;
+        return a.distance < b.distance;
     });
     auto sameDraw = [](const Visible& a, const Visible& b) {
         return a.item->material == b.item->material && a.mesh == b.mesh && a.firstIndex == b.firstIndex &&
@@ -674,29 +768,45 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
         const Material* material = opaque[i].item->material.get();
         Batch mergedBatch{material, nullptr, 0, 1, mergedIndices.size(), 0, false, 0};
         size_t firstVertex = merged.size();
+        singles.clear();
         while (i < opaque.size() && opaque[i].item->material.get() == material)
         {
             size_t run = i;
             while (run < opaque.size() && sameDraw(opaque[run], opaque[i]))
                 ++run;
             if (run - i == 1 && !opaque[i].mesh->vertices.empty() && opaque[i].Whole())
-                appendMerged(opaque[i]);
+                singles.push_back(&opaque[i]);
             else
             {
                 Batch b{material, opaque[i].mesh, instances.size(), run - i, static_cast<size_t>(opaque[i].firstIndex),
                         static_cast<size_t>(opaque[i].indexCount), false, static_cast<size_t>(opaque[i].vertexCount),
                         opaque[i].mirrored};
+                b.nearest = opaque[i].distance;
                 for (size_t k = i; k < run; ++k)
                     instances.push_back(opaque[k].Model());
                 batches.push_back(b);
             }
             i = run;
         }
+        // Near to far, here and between batches below: what is hidden then fails the depth test before
+        // it is shaded.
+        std::sort(singles.begin(), singles.end(), [](const Visible* a, const Visible* b) {
+            return a->distance != b->distance ? a->distance < b->distance : a < b;
+        });
+        for (const Visible* single : singles)
+            appendMerged(*single);
         mergedBatch.indexCount = mergedIndices.size() - mergedBatch.firstIndex;
         mergedBatch.vertexCount = merged.size() - firstVertex;
+        mergedBatch.nearest = singles.empty() ? 0.0f : singles.front()->distance;
         if (mergedBatch.indexCount)
             batches.push_back(mergedBatch);
     }
+    // Insertion sort: stable and without a buffer, for a few dozen batches.
+    for (size_t i = 1; i < batches.size(); ++i)
+        for (size_t k = i; k > 0 && batches[k].nearest < batches[k - 1].nearest; --k)
+            std::swap(batches[k], batches[k - 1]);
+
+    const size_t opaqueBatches = batches.size();
 
     // Transparent items back to front; neighbours with the same mesh and material share a call.
     std::sort(transparent.begin(), transparent.end(), [](const Visible& a, const Visible& b) { return a.distance > b.distance; });
@@ -751,6 +861,36 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
         batches.push_back(b);
     }
 
+    const Material* skyMaterial = nullptr;
+    GpuMesh* sky = nullptr;
+    size_t skyInstance = 0;
+    if (camera.clearFlags == ClearFlags::SKYBOX && settings.skyMesh)
+    {
+        skyMaterial = settings.skyMaterial ? settings.skyMaterial.get() : m_DefaultSky.get();
+        if ((sky = Upload(settings.skyMesh, skyMaterial->texture != nullptr)))
+        {
+            skyInstance = instances.size();
+            instances.push_back(glm::translate(glm::mat4(1.0f), camera.position));
+        }
+    }
+
+    // One pair not built yet, drawn as a point behind the camera that clipping throws away.
+    const WarmUp* warm = nullptr;
+    size_t warmIndex = 0;
+    if (m_FrameCounter > 1 && m_WarmedFrame != m_FrameCounter)
+        for (const WarmUp& w : k_WarmUps)
+            if (!(m_Built & BuiltBit(w.program, w.blend)))
+            {
+                warm = &w;
+                m_WarmedFrame = m_FrameCounter;
+                warmIndex = mergedIndices.size();
+                uint32_t base = static_cast<uint32_t>(merged.size());
+                for (int k = 0; k < 3; ++k)
+                    merged.push_back(SceneVertex{camera.position - forward, -forward, 0xFFFFFFFFu, glm::vec2(0.0f)});
+                mergedIndices.insert(mergedIndices.end(), {base, base + 1, base + 2});
+                break;
+            }
+
     glBindBuffer(GL_ARRAY_BUFFER, m_InstanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(glm::mat4)), instances.data(), GL_STREAM_DRAW);
     glBindVertexArray(m_MergedVao);
@@ -762,85 +902,69 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
                      mergedIndices.data(), GL_STREAM_DRAW);
     }
 
-    m_SceneShader.Use();
-    m_SceneShader.Set("uViewProjection", viewProjection);
-    m_SceneShader.Set("uCameraPosition", camera.position);
-    m_SceneShader.Set("uCameraForward", forward);
-    m_SceneShader.Set("uBendSide", settings.bendSidewaysRatio);
-    glm::vec3 light = glm::length(settings.lightDirection) > 0 ? glm::normalize(settings.lightDirection) : glm::vec3(0, -1, 0);
-    m_SceneShader.Set("uLightDirection", light);
-    m_SceneShader.Set("uLightColor", Rgb(settings.lightColor) * settings.lightIntensity);
-    m_SceneShader.Set("uAmbient", Rgb(settings.ambient));
-    m_SceneShader.Set("uFogColor", Rgb(settings.fogColor));
-    m_SceneShader.Set("uFogRange", glm::vec2(settings.fogStart, settings.fogEnd));
-    m_SceneShader.Set("uTexture", 0);
+    PassUniforms& pass = *m_Pass;
+    ++m_PassCounter;
+    m_Scene = nullptr;
+    pass.viewProjection = viewProjection;
+    pass.cameraPosition = camera.position;
+    pass.cameraForward = forward;
+    pass.bendSide = settings.bendSidewaysRatio;
+    pass.lightDirection = glm::length(settings.lightDirection) > 0 ? glm::normalize(settings.lightDirection) : glm::vec3(0, -1, 0);
+    pass.lightColor = Rgb(settings.lightColor) * settings.lightIntensity;
+    pass.ambient = Rgb(settings.ambient);
+    pass.fogColor = Rgb(settings.fogColor);
+    pass.fogRange = glm::vec2(settings.fogStart, settings.fogEnd);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW); // left-handed world: outward faces wind clockwise on screen
     glCullFace(GL_BACK);
 
-    if (camera.clearFlags == ClearFlags::SKYBOX && settings.skyMesh)
-        if (const Material& m = settings.skyMaterial ? *settings.skyMaterial : *m_DefaultSky;
-            GpuMesh* sky = Upload(settings.skyMesh, m.texture != nullptr))
-        {
-            BindMaterial(m, settings, true);
-            glBindTexture(GL_TEXTURE_2D, TextureFor(m.texture));
-            // Depth tested and written like any opaque item, then its depth cleared: a software GL builds
-            // a pipeline for each depth state on first use, and one for the sky alone cost 0.1 s at start.
-            if (!m.transparent)
-                glDepthMask(GL_TRUE);
-            glm::mat4 at = glm::translate(glm::mat4(1.0f), camera.position);
-            glBindBuffer(GL_ARRAY_BUFFER, m_InstanceBuffer);
-            glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(glm::mat4), &at);
-            glBindVertexArray(sky->vao);
-            InstancePointer(m_InstanceBuffer, 0);
-            glDrawElementsInstanced(GL_TRIANGLES, sky->indexCount, GL_UNSIGNED_INT, nullptr, 1);
-            ++m_Stats.drawCalls;
-            m_Stats.triangles += sky->indexCount / 3;
-            m_Stats.vertices += sky->vertexCount;
-            glEnable(GL_SCISSOR_TEST);
-            glClear(GL_DEPTH_BUFFER_BIT);
-            glDisable(GL_SCISSOR_TEST);
-            glm::mat4 identity(1.0f);
-            glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(glm::mat4), &identity);
-        }
+    auto draw = [&](const GpuMesh* mesh, size_t firstInstance, size_t instanceCount, size_t firstIndex, size_t indexCount,
+                    size_t vertexCount) {
+        glBindVertexArray(mesh ? mesh->vao : m_MergedVao);
+        InstancePointer(m_InstanceBuffer, firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+                                (void*)(firstIndex * sizeof(uint32_t)), static_cast<GLsizei>(instanceCount));
+        ++m_Stats.drawCalls;
+        m_Stats.triangles += static_cast<int>(indexCount / 3 * instanceCount);
+        m_Stats.vertices += static_cast<int>(vertexCount * instanceCount);
+    };
+    auto drawSky = [&] {
+        if (!sky)
+            return;
+        BindMaterial(*skyMaterial, settings, true, false);
+        if (skyMaterial->texture)
+            glBindTexture(GL_TEXTURE_2D, TextureFor(skyMaterial->texture));
+        draw(sky, skyInstance, 1, 0, static_cast<size_t>(sky->indexCount), static_cast<size_t>(sky->vertexCount));
+    };
 
-    for (const Batch& b : batches)
+    for (size_t i = 0; i < batches.size(); ++i)
     {
-        BindMaterial(*b.material, settings, false);
-        if (b.billboard)
-        {
-            m_SceneShader.Set("uLit", 0.0f);
-            glDisable(GL_CULL_FACE);
-            if (!b.material->transparent)
-            {
-                glEnable(GL_BLEND);
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                glDepthMask(GL_FALSE);
-            }
-        }
-        glBindTexture(GL_TEXTURE_2D, b.billboard && !b.material->texture ? m_DotTexture : TextureFor(b.material->texture));
+        if (i == opaqueBatches)
+            drawSky();
+        const Batch& b = batches[i];
+        BindMaterial(*b.material, settings, false, b.billboard);
+        if (b.billboard || b.material->texture)
+            glBindTexture(GL_TEXTURE_2D, b.billboard && !b.material->texture ? m_DotTexture : TextureFor(b.material->texture));
         glFrontFace(b.mirrored ? GL_CCW : GL_CW);
         if (b.mesh)
-        {
-            glBindVertexArray(b.mesh->vao);
-            InstancePointer(m_InstanceBuffer, b.firstInstance);
-            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                                    (void*)(b.firstIndex * sizeof(uint32_t)), static_cast<GLsizei>(b.instanceCount));
-            m_Stats.triangles += static_cast<int>(b.indexCount / 3 * b.instanceCount);
-            m_Stats.vertices += static_cast<int>(b.vertexCount * b.instanceCount);
-        }
+            draw(b.mesh, b.firstInstance, b.instanceCount, b.firstIndex, b.indexCount, b.vertexCount);
         else
-        {
-            glBindVertexArray(m_MergedVao);
-            InstancePointer(m_InstanceBuffer, 0);
-            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                                    (void*)(b.firstIndex * sizeof(uint32_t)), 1);
-            m_Stats.triangles += static_cast<int>(b.indexCount / 3);
-            m_Stats.vertices += static_cast<int>(b.vertexCount);
-        }
-        ++m_Stats.drawCalls;
+            draw(nullptr, 0, 1, b.firstIndex, b.indexCount, b.vertexCount);
+    }
+    if (opaqueBatches == batches.size())
+        drawSky();
+    if (warm)
+    {
+        Material probe;
+        probe.transparent = warm->blend != k_Opaque;
+        probe.additive = warm->blend == k_Add;
+        bool billboard = warm->program == k_Textured;
+        BindMaterial(probe, settings, false, billboard);
+        if (billboard)
+            glBindTexture(GL_TEXTURE_2D, m_DotTexture);
+        draw(nullptr, 0, 1, warmIndex, 3, 3);
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

@@ -5,6 +5,7 @@
 #include "platform/render/UiDrawList.h"
 #include "platform/render/gl/GlShader.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -27,9 +28,13 @@ struct RenderStats
 };
 
 // Draws draw lists with OpenGL 3.3 core (shaders kept to what GL ES 3.0 accepts): per camera the
-// sky, opaque items batched by material (instanced per mesh, small unique meshes merged), then
-// transparent items and billboards back to front, and finally the UI in one call. Needs a
+// opaque items batched by material (instanced per mesh, small unique meshes merged), the sky behind
+// them, then transparent items and billboards back to front, and finally the UI in one call. Needs a
 // current GL context for its whole life.
+//
+// A software GL builds a pipeline, 50-100 ms, the first time it meets a program with a blend state.
+// The first frame builds only what it draws; each later frame builds one more of the pairs play may
+// need, with a draw that is clipped away, so that none is built in the middle of a run.
 class GlRenderer
 {
 public:
@@ -69,10 +74,21 @@ private:
     GpuMesh* UploadFarForm(const std::shared_ptr<const Mesh>& mesh, FaceFilter faces, bool textured);
     void Fill(std::unique_ptr<GpuMesh>& slot, const std::shared_ptr<const Mesh>& source, const Mesh& mesh, bool textured);
     unsigned TextureFor(const std::shared_ptr<const Texture>& texture);
-    void BindMaterial(const Material& material, const RenderSettings& settings, bool sky);
+    // Uses the program the material needs and sets the material's uniforms and blend state.
+    void BindMaterial(const Material& material, const RenderSettings& settings, bool sky, bool billboard);
+    GlShader& UseSceneProgram(unsigned program);
     void Prune();
 
-    GlShader m_SceneShader;
+    // Without and with a texture.
+    std::array<GlShader, 2> m_ScenePrograms;
+    GlShader* m_Scene = nullptr; // in use
+    std::array<int, 2> m_ProgramPass{}; // the scene pass each program last had its pass-wide uniforms for
+    struct PassUniforms;
+    std::unique_ptr<PassUniforms> m_Pass;
+    int m_PassCounter = 0;
+    // Bit program * 3 + blend: the program and blend state pairs drawn so far.
+    uint32_t m_Built = 0;
+    int m_WarmedFrame = 0;
     GlShader m_UiShader;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> m_Meshes, m_UntexturedMeshes, m_FarForms;
     std::unordered_map<const Texture*, std::unique_ptr<GpuTexture>> m_Textures;

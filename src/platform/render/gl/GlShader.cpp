@@ -51,10 +51,12 @@ void GlShader::Release()
     m_Program = 0;
 }
 
-bool GlShader::Build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody)
+bool GlShader::Build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody,
+                     std::string_view defines)
 {
-    GLuint vs = Compile(GL_VERTEX_SHADER, Prologue() + std::string(vertexBody), name);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, Prologue() + std::string(fragmentBody), name);
+    std::string head = Prologue() + std::string(defines);
+    GLuint vs = Compile(GL_VERTEX_SHADER, head + std::string(vertexBody), name);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, head + std::string(fragmentBody), name);
     if (!vs || !fs)
     {
         if (vs)

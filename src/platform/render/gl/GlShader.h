@@ -19,8 +19,10 @@ public:
     // Deletes the program while the context is still current; the destructor then has nothing to do.
     void Release();
 
-    // Logs the compiler's message and returns false on failure.
-    bool Build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody);
+    // Logs the compiler's message and returns false on failure. defines go after the prologue.
+    bool Build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody,
+               std::string_view defines = {});
+    bool built() const { return m_Program != 0; }
     void Use() const;
     unsigned id() const { return m_Program; }
 
