@@ -215,6 +215,14 @@ unsigned MakeTexture(int w, int h, const uint8_t* data, GLenum format, bool line
 
 glm::vec3 Rgb(Color c) { return glm::vec3(c.r, c.g, c.b); }
 
+// How far ahead of the eye the farthest corner of the box lies once model places it.
+float FarDepth(const Bounds& box, const glm::mat4& model, glm::vec3 eye, glm::vec3 forward)
+{
+    glm::vec3 center = glm::vec3(model * glm::vec4(box.Center(), 1.0f));
+    glm::vec3 along = glm::transpose(glm::mat3(model)) * forward;
+    return glm::dot(center - eye, forward) + glm::dot(box.Size() * 0.5f, glm::abs(along));
+}
+
 constexpr unsigned k_Textured = 1; // the scene program with uvs and a texture's sample
 
 enum Blend : unsigned
@@ -294,7 +302,7 @@ struct GlRenderer::Batch
     bool billboard = false;
     size_t vertexCount = 0; // one instance's
     bool mirrored = false;  // its instances' placements mirror it, so its faces wind the other way
-    float nearest = 0.0f;   // the nearest of its items' distances ahead
+    float farDepth = 0.0f;  // the least of its items' far depths
 };
 
 // What every scene program is given once per pass.
@@ -320,6 +328,9 @@ struct GlRenderer::FrameScratch
         int vertexCount;
         float fade = 1.0f; // the share of its size it is drawn at
         bool mirrored = false;
+        // How far ahead its bounds reach: opaque items are drawn by it, near to far. By the origin the
+        // sky around the camera would come first and be shaded all over.
+        float farDepth = 0.0f;
         bool Whole() const { return firstIndex == 0 && indexCount == mesh->indexCount; }
         glm::mat4 Model() const
         {
@@ -712,6 +723,7 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
                 mesh = other;
             ++m_Stats.itemsDrawn;
             into.push_back(Visible{&item, mesh, distance, 0, mesh->indexCount, mesh->vertexCount, fade, mirrored});
+            into.back().farDepth = FarDepth(mesh->bounds, item.model, camera.position, forward);
             continue;
         }
         // Section by section: each run of neighbours drawn alike is one range.
@@ -726,7 +738,16 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
             for (size_t k = first; k < end; ++k)
                 vertices += source->sections[k].vertexCount;
             if (int count = b.firstIndex + b.indexCount - a.firstIndex; count > 0)
+            {
+                Bounds box;
+                for (size_t k = first; k < end; ++k)
+                {
+                    box.Encapsulate(mesh->sectionBounds[k].min);
+                    box.Encapsulate(mesh->sectionBounds[k].max);
+                }
                 into.push_back(Visible{&item, source, distance, a.firstIndex, count, vertices, fade, mirrored});
+                into.back().farDepth = FarDepth(box, item.model, camera.position, forward);
+            }
         });
         ++(into.size() > before ? m_Stats.itemsDrawn : m_Stats.itemsCulled);
     }
@@ -757,7 +778,7 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
             return a.indexCount < b.indexCount;
         if (a.mirrored != b.mirrored)
             return a.mirrored < b.mirrored;
-        return a.distance < b.distance;
+        return a.farDepth < b.farDepth;
     });
     auto sameDraw = [](const Visible& a, const Visible& b) {
         return a.item->material == b.item->material && a.mesh == b.mesh && a.firstIndex == b.firstIndex &&
@@ -781,7 +802,7 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
                 Batch b{material, opaque[i].mesh, instances.size(), run - i, static_cast<size_t>(opaque[i].firstIndex),
                         static_cast<size_t>(opaque[i].indexCount), false, static_cast<size_t>(opaque[i].vertexCount),
                         opaque[i].mirrored};
-                b.nearest = opaque[i].distance;
+                b.farDepth = opaque[i].farDepth;
                 for (size_t k = i; k < run; ++k)
                     instances.push_back(opaque[k].Model());
                 batches.push_back(b);
@@ -791,19 +812,19 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
         // Near to far, here and between batches below: what is hidden then fails the depth test before
         // it is shaded.
         std::sort(singles.begin(), singles.end(), [](const Visible* a, const Visible* b) {
-            return a->distance != b->distance ? a->distance < b->distance : a < b;
+            return a->farDepth != b->farDepth ? a->farDepth < b->farDepth : a < b;
         });
         for (const Visible* single : singles)
             appendMerged(*single);
         mergedBatch.indexCount = mergedIndices.size() - mergedBatch.firstIndex;
         mergedBatch.vertexCount = merged.size() - firstVertex;
-        mergedBatch.nearest = singles.empty() ? 0.0f : singles.front()->distance;
+        mergedBatch.farDepth = singles.empty() ? 0.0f : singles.front()->farDepth;
         if (mergedBatch.indexCount)
             batches.push_back(mergedBatch);
     }
     // Insertion sort: stable and without a buffer, for a few dozen batches.
     for (size_t i = 1; i < batches.size(); ++i)
-        for (size_t k = i; k > 0 && batches[k].nearest < batches[k - 1].nearest; --k)
+        for (size_t k = i; k > 0 && batches[k].farDepth < batches[k - 1].farDepth; --k)
             std::swap(batches[k], batches[k - 1]);
 
     const size_t opaqueBatches = batches.size();
