@@ -103,6 +103,9 @@ public:
             Log::Error("The renderer could not start (shaders did not compile)");
             return false;
         }
+        // The GL has its textures; only the layout data is read from here on.
+        m_Fonts.ReleasePixels();
+        m_Icons.ReleasePixels();
         Input::SetScreenSize(m_Window.drawableWidth(), m_Window.drawableHeight());
         RenderSystem::Get().backend = this;
         RenderSystem::Get().paintUi = [this](UiDrawList& list) {

@@ -78,6 +78,8 @@ public:
     int width() const { return m_Width; }
     int height() const { return m_Height; }
     const std::vector<uint8_t>& pixels() const { return m_Pixels; }
+    // Frees the pixels once a renderer has its own copy; the glyphs stay for layout.
+    void ReleasePixels() { std::vector<uint8_t>().swap(m_Pixels); }
     float bakeSize() const { return k_BakeSize; }
     uint32_t revision() const { return m_Revision; }
 

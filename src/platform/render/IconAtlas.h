@@ -58,7 +58,7 @@ class IconAtlas
 public:
     // iconSize is the edge of each icon in pixels.
     void Build(int iconSize = 96);
-    bool isBuilt() const { return !m_Pixels.empty(); }
+    bool isBuilt() const { return m_Width > 0; }
     // Null for unknown names.
     const IconRect* Find(std::string_view name) const;
     std::vector<std::string> names() const;
@@ -74,6 +74,8 @@ public:
     int height() const { return m_Height; }
     int iconSize() const { return m_IconSize; }
     const std::vector<uint8_t>& pixels() const { return m_Pixels; }
+    // Frees the pixels once a renderer has its own copy; the icons' places stay for layout.
+    void ReleasePixels() { std::vector<uint8_t>().swap(m_Pixels); }
     uint32_t revision() const { return m_Revision; }
 
     // The built atlas as bytes, and back: false on damaged bytes or when the icons registered
