@@ -107,6 +107,8 @@ Routine MusicPlayer::RestartStems(Ref<MusicPlayer> player)
             source->SetVolume(0.0f);
             source->Play();
         }
+    if (player->themeStarted && !player->stems.empty())
+        player->themeStarted(player->stems.front().clip);
     co_await WaitForSeconds(0.05f);
     if (!player)
         co_return;

@@ -6,6 +6,7 @@
 #include "platform/core/Ref.h"
 #include "platform/routines/Routine.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
     std::shared_ptr<platform::AudioMixer> mixer;
     std::vector<Stem> stems;
     float maxVolume = 0.1f;
+    // Told of layer 0's clip each time the layers restart with it, as a screen's theme begins.
+    std::function<void(const platform::AudioClipPtr& theme)> themeStarted;
 
     // Null before one exists.
     static MusicPlayer* instance();

@@ -1,4 +1,6 @@
+#include "audio/MusicPlayer.h"
 #include "content/music/GameMusic.h"
+#include "content/music/MusicPlayerContent.h"
 #include "content/music/Phrase.h"
 #include "content/music/Themes.h"
 #include "platform/audio/AudioSource.h"
@@ -281,5 +283,81 @@ TEST_F(MusicContent, ALayerJoiningFarAheadOfItsBakingWaitsThenFadesIn)
     const std::vector<float>& heard = AudioEngine::Captured();
     EXPECT_GT(Synth::Peak(heard), 0.02f) << "heard once it is there";
     EXPECT_LT(std::fabs(heard[0]) + std::fabs(heard[1]), 0.002f) << "faded in from silence";
+    AudioEngine::SetCapture(false);
+}
+
+// Music that cannot be heard soon holds no memory, and is made again sample for sample.
+TEST_F(MusicContent, ALoopLetGoWaitsForItsPlayAndIsMadeAgainAlike)
+{
+    AudioClipPtr loop = ClipBaker::Bake("loop", ShortLoop());
+    ClipBaker::Finish(loop);
+    const std::vector<int16_t> first(loop->GetSamples().begin(), loop->GetSamples().end());
+    ASSERT_FALSE(first.empty());
+    ASSERT_TRUE(ClipBaker::Unbake(loop));
+    EXPECT_TRUE(loop->GetSamples().empty());
+    EXPECT_EQ(loop->GetReadyFrames(), 0);
+    ClipBaker::Step(512 * 200);
+    EXPECT_TRUE(loop->GetSamples().empty()) << "nothing plays it, nothing asks for it";
+    ClipBaker::BakeAhead(loop);
+    while (!ClipBaker::IsBaked(loop))
+        ClipBaker::Step(512);
+    EXPECT_EQ(std::vector<int16_t>(loop->GetSamples().begin(), loop->GetSamples().end()), first);
+
+    // Not made ahead: it waits until it plays, then goes ahead of the rest.
+    AudioClipPtr later = ClipBaker::Bake("later", ShortLoop(), false);
+    ClipBaker::Step(512 * 200);
+    EXPECT_TRUE(later->GetSamples().empty());
+    AudioEngine::SetCapture(true);
+    PlayLooped(later);
+    ClipBaker::Step(512);
+    EXPECT_GT(later->GetReadyFrames(), 0);
+    EXPECT_FALSE(ClipBaker::Unbake(later)) << "a voice plays it";
+    EXPECT_FALSE(later->GetSamples().empty());
+    AudioEngine::SetCapture(false);
+
+    // Effects are made whole when played; only loops are let go.
+    ToneSheet sheet;
+    Synth::MixTone(sheet, Tone{}, 0.0f);
+    AudioClipPtr effect = ClipBaker::Bake("effect", std::move(sheet));
+    EXPECT_FALSE(ClipBaker::Unbake(effect));
+}
+
+// Each screen's theme keeps what can be heard next: the run after the loadout; the game over or the
+// loadout after a run.
+TEST_F(MusicContent, OnlyTheMusicThatCanComeNextIsKept)
+{
+    const GameMusic& music = GameMusic::Get();
+    AudioEngine::SetCapture(true);
+    MusicPlayer* player = BuildMusicPlayer()->GetComponent<MusicPlayer>();
+    auto heardFor = [](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 30.0f); ++i)
+        {
+            Frames(1);
+            ClipBaker::Step(4096);
+        }
+    };
+    heardFor(1.0f); // the title, with the run's layers ready to come in
+    EXPECT_GT(music.menuTheme->GetReadyFrames(), 0);
+    for (int i = 0; i < 5000 && music.runLayers[0]->GetReadyFrames() == 0; ++i)
+        ClipBaker::Step(4096);
+    EXPECT_GT(music.runLayers[0]->GetReadyFrames(), 0) << "the run comes next";
+    EXPECT_TRUE(music.gameOverTheme->GetSamples().empty()) << "no game over before a run";
+
+    MusicPlayer::PlayTheme(music.runLayers[0], *player);
+    heardFor(1.0f);
+    EXPECT_TRUE(music.menuTheme->GetSamples().empty()) << "the loadout cannot come before a game over";
+    for (int i = 0; i < 5000 && music.gameOverTheme->GetReadyFrames() == 0; ++i)
+        ClipBaker::Step(4096);
+    EXPECT_GT(music.gameOverTheme->GetReadyFrames(), 0) << "made ahead of the run's end, after the layers heard";
+
+    MusicPlayer::PlayTheme(music.gameOverTheme, *player);
+    heardFor(1.0f);
+    EXPECT_GT(music.runLayers[0]->GetReadyFrames(), 0) << "run again";
+    EXPECT_TRUE(music.menuTheme->GetSamples().empty()) << "the loadout's theme waits for its play";
+
+    MusicPlayer::PlayTheme(music.menuTheme, *player);
+    heardFor(0.2f);
+    EXPECT_TRUE(music.gameOverTheme->GetSamples().empty());
+    EXPECT_GT(music.menuTheme->GetReadyFrames(), 0);
     AudioEngine::SetCapture(false);
 }

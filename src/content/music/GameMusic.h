@@ -9,7 +9,7 @@ namespace game
 {
 
 // The game's mixer and music, made once per application. The themes are baked over the first frames
-// (see ClipBaker), so asking for them costs nothing at the start.
+// (see ClipBaker), so asking for them costs nothing at the start; the game over's once a run starts.
 struct GameMusic
 {
     // Groups: "Master" > "Music" and "SFX" (> "UI"); exposed "MasterVolume", "MusicVolume",
@@ -22,6 +22,10 @@ struct GameMusic
     platform::AudioClipPtr gameOverTheme;
     platform::AudioClipPtr countdown; // "4, 3, 2, 1" beeps and a high "go", timed to the run's countdown
     platform::AudioClipPtr click;     // every button press
+
+    // What a screen's theme tells of the music heard next: a run follows the loadout, the game over
+    // or the loadout follow a run. Music that cannot come next holds no memory until it plays again.
+    void ThemeStarted(const platform::AudioClipPtr& theme) const;
 
     static const GameMusic& Get();
 };

@@ -31,6 +31,7 @@ GameObject* BuildMusicPlayer()
     auto* player = object->AddComponent<MusicPlayer>();
     player->mixer = music.mixer;
     player->maxVolume = k_MaxVolume;
+    player->themeStarted = [](const AudioClipPtr& theme) { GameMusic::Get().ThemeStarted(theme); };
     for (size_t i = 0; i < music.runLayers.size(); ++i)
     {
         GameObject* layer = GameObject::Create("Stem" + std::to_string(i), &object->transform());

@@ -106,4 +106,12 @@ void AudioClip::FinishMaking()
     m_ReadyFrames = m_FrameCount;
 }
 
+void AudioClip::Discard(Maker maker)
+{
+    m_Samples.reset();
+    m_SampleCount = 0;
+    m_ReadyFrames = 0;
+    m_Maker = std::move(maker);
+}
+
 } // namespace platform

@@ -52,6 +52,8 @@ public:
     void SetReadyFrames(int frames);
     // Every frame is final; the maker is let go after its call.
     void FinishMaking();
+    // Frees every sample, which maker makes again when they are next needed, as for a new clip.
+    void Discard(Maker maker);
 
 private:
     std::string m_Name;

@@ -19,9 +19,17 @@ struct Job
     std::unique_ptr<SequencerStream> stream; // music
     std::shared_ptr<ToneSheetStream> sheet;  // or an effect, shared with its clip's maker
     bool playing = false; // asked for by a play: ahead of the clips nobody plays yet
+    bool ahead = true;    // made by the steps before anything plays it
 };
 
 std::deque<Job> s_Jobs;
+// Every loop made here, with its sheet as it came, so that a loop let go can be made again alike.
+struct Loop
+{
+    std::weak_ptr<AudioClip> clip;
+    StepSequencer sequencer;
+};
+std::vector<Loop> s_Loops;
 double s_SpentMs = 0.0;
 StaticReset s_Reset([] { ClipBaker::Reset(); });
 
@@ -43,6 +51,8 @@ double CpuMs()
 // where sound appearing mid-way would click; the voice reaching the loop's end asks for them itself.
 bool CanGoOn(const Job& job)
 {
+    if (!job.playing && !job.ahead)
+        return false;
     return !job.stream || !job.stream->IsAtSeam() || !AudioEngine::IsPlayingBefore(*job.clip, job.stream->GetWrapFrames());
 }
 
@@ -82,16 +92,38 @@ std::deque<Job>::iterator FindJob(const AudioClip* clip)
 }
 } // namespace
 
-AudioClipPtr ClipBaker::Bake(std::string name, StepSequencer sequencer)
+AudioClipPtr ClipBaker::Bake(std::string name, StepSequencer sequencer, bool ahead)
 {
     const int frames = std::max(sequencer.GetFrameCount(), 0);
     auto clip = std::make_shared<AudioClip>(std::move(name), frames, 2,
                                             [](AudioClip& self, int endFrame) { BakeUpTo(self, endFrame); });
     if (frames > 0)
-        s_Jobs.push_back({clip, std::make_unique<SequencerStream>(std::move(sequencer)), nullptr, false});
+    {
+        s_Loops.push_back({clip, sequencer});
+        s_Jobs.push_back({clip, std::make_unique<SequencerStream>(std::move(sequencer)), nullptr, false, ahead});
+    }
     else
         clip->FinishMaking();
     return clip;
+}
+
+bool ClipBaker::Unbake(const AudioClipPtr& clip)
+{
+    auto loop = std::find_if(s_Loops.begin(), s_Loops.end(), [&](const Loop& l) { return l.clip.lock() == clip; });
+    if (!clip || loop == s_Loops.end() || AudioEngine::IsPlayingBefore(*clip, std::numeric_limits<int64_t>::max()))
+        return false;
+    std::shared_ptr<AudioClip> own = loop->clip.lock();
+    if (auto job = FindJob(clip.get()); job != s_Jobs.end())
+        s_Jobs.erase(job);
+    own->Discard([](AudioClip& self, int endFrame) { BakeUpTo(self, endFrame); });
+    s_Jobs.push_back({own, std::make_unique<SequencerStream>(loop->sequencer), nullptr, false, false});
+    return true;
+}
+
+void ClipBaker::BakeAhead(const AudioClipPtr& clip)
+{
+    if (auto job = FindJob(clip.get()); job != s_Jobs.end())
+        job->ahead = true;
 }
 
 AudioClipPtr ClipBaker::Bake(std::string name, ToneSheet sheet)
@@ -225,6 +257,7 @@ int ClipBaker::GetPendingCount()
 void ClipBaker::Reset()
 {
     s_Jobs.clear();
+    s_Loops.clear();
     s_SpentMs = 0.0;
 }
 

@@ -23,8 +23,15 @@ public:
     static constexpr double k_FrameBudgetMs = 0.25;
 
     // A stereo clip of the sequencer's loop that the steps fill, front to back. What rings past its
-    // end goes onto its start last, once no voice has that start still to play.
-    static AudioClipPtr Bake(std::string name, StepSequencer sequencer);
+    // end goes onto its start last, once no voice has that start still to play. Not ahead: the steps
+    // wait until it plays or BakeAhead asks for it, for music that may never be heard.
+    static AudioClipPtr Bake(std::string name, StepSequencer sequencer, bool ahead = true);
+    // Frees the samples of a loop made here while no voice plays it, for music that cannot be heard
+    // soon; it is made again as on its first play, once it plays or BakeAhead asks for it. False
+    // when a voice plays it or it is no loop of this baker's.
+    static bool Unbake(const AudioClipPtr& clip);
+    // Has the steps make a loop that waits for its play, ahead of it: music heard next.
+    static void BakeAhead(const AudioClipPtr& clip);
     // A mono effect, peak-limited as Synth::MakeClip's, made in the steps after the music heard
     // or played; one the mix plays first is made whole on the spot (effects are short).
     static AudioClipPtr Bake(std::string name, ToneSheet sheet);
