@@ -6,6 +6,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipBaker.h"
 #include "platform/core/GameObject.h"
+#include "progress/MemoryFileSystem.h"
+#include "progress/PlayerData.h"
 #include "platform/audio/Synth.h"
 #include "support/EngineFixture.h"
 
@@ -327,6 +329,7 @@ TEST_F(MusicContent, ALoopLetGoWaitsForItsPlayAndIsMadeAgainAlike)
 TEST_F(MusicContent, OnlyTheMusicThatCanComeNextIsKept)
 {
     const GameMusic& music = GameMusic::Get();
+    PlayerData::SetFileSystem(std::make_shared<MemoryFileSystem>()); // the player saves its volumes
     AudioEngine::SetCapture(true);
     MusicPlayer* player = BuildMusicPlayer()->GetComponent<MusicPlayer>();
     auto heardFor = [](float seconds) {
