@@ -35,6 +35,23 @@ constexpr std::array<std::string_view, 14> k_ShownNames = {
     "AcceptButton",  "Resume",      "GameOver",      "ClaimButton", "CloseMissionsButton",  "RunAgainButton",
     "RunButton",     "StartButton"};
 
+// The entry for id in a list kept in the order of the last reading, at the cursor: found there or a
+// little further (the entries before it are of things gone since), or put in new. The cursor moves past
+// it; fresh says whether it was put in.
+template <class Entry>
+Entry& EntryAt(std::vector<Entry>& list, size_t& cursor, ObjectId id, bool& fresh)
+{
+    size_t at = cursor;
+    while (at < list.size() && list[at].id != id)
+        ++at;
+    fresh = at == list.size();
+    if (fresh)
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(cursor), Entry{});
+    else
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(cursor), list.begin() + static_cast<std::ptrdiff_t>(at));
+    return list[cursor++];
+}
+
 bool ActiveButton(GameObject* object, bool& interactable)
 {
     if (!object)
@@ -90,26 +107,21 @@ void Autopilot::AddBoxesOf(const GameObject& object, size_t& cursor)
     const auto& components = object.components();
     if (components.size() > SeenObject::k_MaxComponents)
         return object.GetComponents(m_Boxes);
-    // Objects come in the same order frame after frame, as the boxes do; the same components by id
-    // are the same boxes, so only those are cast again.
-    for (size_t i = cursor; i < m_LastObjects.size(); ++i)
-        if (m_LastObjects[i].object == object.id())
-        {
-            cursor = i + 1;
-            const SeenObject& last = m_LastObjects[i];
-            bool same = last.count == components.size();
-            for (size_t c = 0; same && c < components.size(); ++c)
-                same = last.components[c] == components[c]->id();
-            if (!same)
-                break;
-            m_Objects.push_back(last);
-            for (size_t c = 0; c < components.size(); ++c)
-                if (last.boxes >> c & 1u)
-                    m_Boxes.push_back(ComponentCast<BoxCollider>(components[c].get()));
-            return;
-        }
-    SeenObject& seen = m_Objects.emplace_back();
-    seen.object = object.id();
+    // The same components by id are the same boxes, so only those are cast again.
+    bool fresh = false;
+    SeenObject& seen = EntryAt(m_Objects, cursor, object.id(), fresh);
+    bool same = !fresh && seen.count == components.size();
+    for (size_t c = 0; same && c < components.size(); ++c)
+        same = seen.components[c] == components[c]->id();
+    if (same)
+    {
+        for (size_t c = 0; c < components.size(); ++c)
+            if (seen.boxes >> c & 1u)
+                m_Boxes.push_back(ComponentCast<BoxCollider>(components[c].get()));
+        return;
+    }
+    seen = SeenObject{};
+    seen.id = object.id();
     seen.count = components.size();
     for (size_t c = 0; c < components.size(); ++c)
     {
@@ -213,18 +225,12 @@ void Autopilot::DriveMenus()
 const Autopilot::SeenBox& Autopilot::Look(BoxCollider& box, size_t& cursor)
 {
     const uint64_t version = box.transform().worldFrameVersion();
-    // Boxes come in the same order frame after frame, so last frame's entry lies at the cursor or soon after.
-    for (size_t i = cursor; i < m_LastSeen.size(); ++i)
-        if (m_LastSeen[i].box == box.id())
-        {
-            cursor = i + 1;
-            const SeenBox& last = m_LastSeen[i];
-            if (last.frameVersion == version && last.center == box.center() && last.size == box.size())
-                return m_Seen.emplace_back(last);
-            break;
-        }
-    SeenBox& seen = m_Seen.emplace_back();
-    seen.box = box.id();
+    bool fresh = false;
+    SeenBox& seen = EntryAt(m_Seen, cursor, box.id(), fresh);
+    if (!fresh && seen.frameVersion == version && seen.center == box.center() && seen.size == box.size())
+        return seen;
+    seen = SeenBox{};
+    seen.id = box.id();
     seen.frameVersion = version;
     seen.center = box.center();
     seen.size = box.size();
@@ -248,10 +254,6 @@ void Autopilot::ReadTrack(const TrackManager& track, const CharacterInputControl
 {
     std::vector<Threat>& threats = m_Threats;
     threats.clear();
-    m_Seen.swap(m_LastSeen);
-    m_Seen.clear();
-    m_Objects.swap(m_LastObjects);
-    m_Objects.clear();
     size_t cursor = 0, objectCursor = 0;
     const Transform& frame = runner.transform();
     Vector3 origin = frame.position();
@@ -310,6 +312,9 @@ void Autopilot::ReadTrack(const TrackManager& track, const CharacterInputControl
             threats.push_back(threat);
         }
     }
+    // What was not read this time is read afresh when it comes into reach again.
+    m_Seen.resize(cursor);
+    m_Objects.resize(objectCursor);
     // Insertion sort: a handful of entries, and no scratch memory.
     for (size_t i = 1; i < threats.size(); ++i)
         for (size_t j = i; j > 0 && threats[j].near < threats[j - 1].near; --j)

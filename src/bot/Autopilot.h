@@ -60,7 +60,7 @@ private:
     // box and its transform stay as they were.
     struct SeenBox
     {
-        platform::ObjectId box;
+        platform::ObjectId id; // the box's
         uint64_t frameVersion = 0;
         platform::Vector3 center{0.0f}, size{0.0f};
         std::array<platform::Vector3, 8> corners{};
@@ -77,7 +77,7 @@ private:
     struct SeenObject
     {
         static constexpr size_t k_MaxComponents = 8;
-        platform::ObjectId object;
+        platform::ObjectId id; // the object's
         std::array<platform::ObjectId, k_MaxComponents> components{};
         size_t count = 0;
         uint32_t boxes = 0; // a bit for each component that is a box
@@ -98,8 +98,9 @@ private:
     RacePilot m_Race;
     std::vector<Threat> m_Threats;
     std::vector<platform::BoxCollider*> m_Boxes;
-    std::vector<SeenBox> m_Seen, m_LastSeen;
-    std::vector<SeenObject> m_Objects, m_LastObjects;
+    // In the order they were read, each list updated in place as the walk goes.
+    std::vector<SeenBox> m_Seen;
+    std::vector<SeenObject> m_Objects;
     std::array<platform::GameObject*, 14> m_Shown{};
     bool m_ShownFound = false;
     float m_NextTap = 0.0f;
