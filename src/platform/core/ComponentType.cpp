@@ -11,8 +11,8 @@ namespace platform
 namespace
 {
 // Room for every class of the game with plenty to spare; past it lookups fall back to dynamic_cast.
-constexpr uint32_t k_MaxExact = 1024;
-constexpr uint32_t k_MaxQuery = 256;
+constexpr uint32_t k_MaxExact = ComponentTypes::k_MaxExact;
+constexpr uint32_t k_MaxQuery = ComponentTypes::k_MaxQuery;
 
 struct Table
 {
@@ -22,7 +22,6 @@ struct Table
     uint32_t queryCount = 0;
     // Rows by exact class, filled as they are asked; pages never touched take no memory.
     int32_t answers[k_MaxExact][k_MaxQuery];
-    std::array<bool, k_MaxExact> rowReady{};
 };
 
 Table& Types()
@@ -61,19 +60,13 @@ uint32_t ComponentTypes::QueryIndex(const std::type_info& type)
     return IndexIn(table.query, table.queryCount, type, "looked-up");
 }
 
-int32_t* ComponentTypes::Answer(uint32_t exact, uint32_t query)
+int32_t* ComponentTypes::MakeRow(uint32_t exact)
 {
-    if (exact == 0 || exact > k_MaxExact || query == 0 || query > k_MaxQuery)
-        return nullptr;
-    Table& table = Types();
-    int32_t* row = table.answers[exact - 1];
-    if (!table.rowReady[exact - 1])
-    {
-        for (uint32_t i = 0; i < k_MaxQuery; ++i)
-            row[i] = k_Unknown;
-        table.rowReady[exact - 1] = true;
-    }
-    return &row[query - 1];
+    int32_t* row = Types().answers[exact - 1];
+    for (uint32_t i = 0; i < k_MaxQuery; ++i)
+        row[i] = k_Unknown;
+    s_Rows[exact - 1] = row;
+    return row;
 }
 
 } // namespace platform

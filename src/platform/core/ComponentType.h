@@ -22,9 +22,22 @@ public:
 
     static constexpr int32_t k_Unknown = INT32_MIN;
     static constexpr int32_t k_NotA = INT32_MIN + 1;
+    static constexpr uint32_t k_MaxExact = 1024;
+    static constexpr uint32_t k_MaxQuery = 256;
     // Where the asked-for class lies inside an object of the exact class (a byte offset, usually 0),
     // k_NotA, or k_Unknown before the first ask; null past the table's size.
-    static int32_t* Answer(uint32_t exact, uint32_t query);
+    static int32_t* Answer(uint32_t exact, uint32_t query)
+    {
+        if (exact - 1u >= k_MaxExact || query - 1u >= k_MaxQuery)
+            return nullptr;
+        int32_t* row = s_Rows[exact - 1];
+        return (row ? row : MakeRow(exact)) + (query - 1);
+    }
+
+private:
+    static int32_t* MakeRow(uint32_t exact);
+    // By exact class: its row of answers, null until first asked.
+    static inline int32_t* s_Rows[k_MaxExact] = {};
 };
 
 template <typename T>

@@ -63,7 +63,7 @@ void Transform::MarkMoved()
     if (m_FrameStale)
         return;
     m_FrameStale = true;
-    if (m_Watchers > 0 && m_MovedIndex < 0)
+    if (!m_Watchers.empty() && m_MovedIndex < 0)
     {
         recycled::vector<Transform*>& moved = MovedList();
         m_MovedIndex = static_cast<int>(moved.size());
@@ -85,16 +85,21 @@ void Transform::LeaveMovedList()
     m_MovedIndex = -1;
 }
 
-void Transform::Watch()
+void Transform::Watch(Component& watcher)
 {
     // Up to date from here on, so that its next change marks it (a stale one is not marked again).
-    if (m_Watchers++ == 0)
+    if (m_Watchers.empty())
         WorldFrame();
+    m_Watchers.push_back(&watcher);
 }
 
-void Transform::Unwatch()
+void Transform::Unwatch(Component& watcher)
 {
-    if (--m_Watchers == 0)
+    auto it = std::find(m_Watchers.begin(), m_Watchers.end(), &watcher);
+    if (it == m_Watchers.end())
+        return;
+    m_Watchers.erase(it);
+    if (m_Watchers.empty())
         LeaveMovedList();
 }
 

@@ -54,11 +54,11 @@ public:
     uint64_t worldFrameVersion() const { return WorldFrame().version; }
 
     // A watched transform joins the moved list when its world frame changes (its own write, a
-    // parent's, a new parent), once until taken: so a sync visits only what moved. Counted: each
-    // watcher calls Watch and Unwatch in pairs.
-    void Watch();
-    void Unwatch();
-    bool watched() const { return m_Watchers > 0; }
+    // parent's, a new parent), once until taken: so a sync visits only what moved. The watchers are
+    // components of its own object (the physics' colliders), each watching once until it unwatches.
+    void Watch(Component& watcher);
+    void Unwatch(Component& watcher);
+    const recycled::vector<Component*>& watchers() const { return m_Watchers; }
     // The watched transforms moved since the last call, in the order they moved; the list is emptied.
     static void TakeMoved(recycled::vector<Transform*>& out);
 
@@ -101,7 +101,7 @@ private:
 
     mutable WorldFrameCache m_Frame;
     mutable bool m_FrameStale = true;
-    int m_Watchers = 0;
+    recycled::vector<Component*> m_Watchers;
     int m_MovedIndex = -1; // in the moved list, or -1
     Vector3 m_LocalPosition{0.0f};
     Quaternion m_LocalRotation = IdentityRotation();

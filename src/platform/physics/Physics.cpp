@@ -62,7 +62,7 @@ void PhysicsSystem::Register(Collider& collider)
     if (m_World.IsValid(collider.m_Body))
         return;
     // Watched from before its pose is read, so any later move reaches the next sync.
-    collider.transform().Watch();
+    collider.transform().Watch(collider);
     BodyDesc desc;
     desc.shape = collider.m_SyncedShape = collider.shape();
     desc.pose = PoseOf(collider.transform());
@@ -78,7 +78,7 @@ void PhysicsSystem::Unregister(Collider& collider)
         return;
     m_World.Remove(collider.m_Body);
     collider.m_Body = {};
-    collider.transform().Unwatch();
+    collider.transform().Unwatch(collider);
     if (collider.m_ChangeListed)
     {
         m_Changed.erase(std::find(m_Changed.begin(), m_Changed.end(), &collider));
@@ -113,9 +113,9 @@ void PhysicsSystem::Sync()
     for (Transform* transform : m_Moved)
     {
         BodyPose pose = PoseOf(*transform);
-        for (const auto& component : transform->gameObject().components())
-            if (auto* collider = ComponentCast<Collider>(component.get()); collider && m_World.IsValid(collider->m_Body))
-                m_World.SetPose(collider->m_Body, pose);
+        // Only registered colliders watch a transform.
+        for (Component* watcher : transform->watchers())
+            m_World.SetPose(static_cast<Collider*>(watcher)->m_Body, pose);
     }
     // Shapes, layers and trigger flags: only the colliders that had one of them written.
     for (Collider* collider : m_Changed)

@@ -1,3 +1,4 @@
+#include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "support/EngineFixture.h"
 #include "support/SetLocalAxis.h"
@@ -183,8 +184,8 @@ TEST_F(TransformTest, WatchedTransformsAreListedOnceEachTimeTheirWorldFrameChang
     Transform& coin = GameObject::Create("Coin", &segment)->transform();
     Transform& wall = GameObject::Create("Wall", &segment)->transform();
     Transform& unwatched = GameObject::Create("Fence", &segment)->transform();
-    coin.Watch();
-    wall.Watch();
+    coin.Watch(coin);
+    wall.Watch(wall);
     recycled::vector<Transform*> moved;
     auto take = [&] {
         Transform::TakeMoved(moved);
@@ -208,10 +209,11 @@ TEST_F(TransformTest, WatchedTransformsAreListedOnceEachTimeTheirWorldFrameChang
     SetLocalAxis(unwatched, 1, 1.0f);
     EXPECT_EQ(take(), (std::vector<Transform*>{&coin})) << "the new parent's move";
 
-    wall.Watch(); // a second watcher
-    wall.Unwatch();
+    auto* second = wall.gameObject().AddComponent<Behaviour>();
+    wall.Watch(*second);
+    wall.Unwatch(wall);
     SetLocalAxis(segment, 2, 70.0f);
-    wall.Unwatch();
+    wall.Unwatch(*second);
     EXPECT_EQ(take(), (std::vector<Transform*>{&coin})) << "the last watcher gone takes it off the list";
 
     SetLocalAxis(segment, 2, 80.0f);
