@@ -34,6 +34,7 @@ World::World()
     m_Running.reserve(k_Objects);
     for (auto& callers : m_Callers)
         callers.reserve(k_Objects);
+    m_CallerSnapshot.reserve(k_Objects);
 }
 
 uint8_t World::PhaseBit(int phase)
@@ -160,6 +161,7 @@ void World::LeaveRunning(Component& component)
 {
     size_t index = static_cast<size_t>(component.m_UpdateIndex);
     assert(index < m_Running.size() && m_Running[index] == &component);
+    ++m_Leaves;
     Component* last = m_Running.back();
     for (int phase = 0; phase < k_Phases; ++phase)
     {
@@ -302,19 +304,25 @@ void World::ForEachRunning(Call call)
 template <typename Call>
 void World::ForEachCaller(int phase, Call call)
 {
-    m_Snapshot.clear();
+    m_CallerSnapshot.clear();
     for (Component* component : m_Callers[static_cast<size_t>(phase)])
-        m_Snapshot.push_back(component->id());
+        m_CallerSnapshot.push_back({component, component->id()});
     uint8_t bit = PhaseBit(phase);
-    for (ObjectId id : m_Snapshot)
+    // A component can stop running or go away only by leaving the running list, so while nobody has
+    // left since a point, every one listed then is still there and running.
+    const uint64_t leavesAtStart = m_Leaves;
+    for (const auto& [component, id] : m_CallerSnapshot)
     {
-        auto* component = static_cast<Component*>(Object::Find(id));
-        if (!component || !component->m_Running || !component->m_Started)
+        if (m_Leaves != leavesAtStart && (Object::Find(id) != component || !component->m_Running))
             continue;
+        if (!component->m_Started)
+            continue;
+        const uint64_t leavesBefore = m_Leaves;
         call(*component);
-        // The base version notes that the class has no such call: then it leaves the list. It does
-        // nothing else, so the component is still there.
-        if (Object::Find(id) == component && component->m_Running && (component->m_Without & bit))
+        if (m_Leaves != leavesBefore && (Object::Find(id) != component || !component->m_Running))
+            continue;
+        // The base version notes that the class has no such call: then it leaves the list.
+        if (component->m_Without & bit)
             DropCaller(phase, *component);
     }
 }

@@ -103,6 +103,13 @@ private:
     // By component class: the calls it was seen not to override, so new instances skip the trial call.
     std::vector<uint8_t> m_WithoutByClass;
     std::vector<ObjectId> m_Snapshot;
+    struct Listed
+    {
+        Component* component;
+        ObjectId id;
+    };
+    std::vector<Listed> m_CallerSnapshot;
+    uint64_t m_Leaves = 0; // components that left the running list, ever
     std::vector<ObjectId> m_PendingStart;
     std::vector<ObjectId> m_StartSnapshot;
     std::vector<ObjectId> m_DestroyQueue;
