@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <utility>
 
 namespace platform
@@ -291,7 +292,7 @@ std::optional<RaycastResult> CollisionWorld::Raycast(const Ray& ray, float maxDi
     double best = maxDistance;
     std::optional<PreciseRayHit> bestHit;
     uint32_t bestBody = 0;
-    ForEachEnabled([&](uint32_t index) {
+    auto test = [&](uint32_t index) {
         const Slot& slot = m_Slots[index];
         if (!Accepts(slot, layerMask, triggers))
             return true;
@@ -305,7 +306,13 @@ std::optional<RaycastResult> CollisionWorld::Raycast(const Ray& ray, float maxDi
             bestBody = index;
         }
         return true;
-    });
+    };
+    // A hit lies on the segment up to maxDistance and inside the body's bounds, so only bodies whose
+    // bounds touch the segment's box are tried; the answer does not hang on the order they are tried in.
+    if (std::isfinite(maxDistance))
+        ForEachNear(BoundsOfSegment(precise.origin, precise.origin + precise.direction * double(maxDistance)), test);
+    else
+        ForEachEnabled(test);
     if (!bestHit)
         return std::nullopt;
     const Slot& slot = m_Slots[bestBody];
@@ -421,8 +428,7 @@ void CollisionWorld::ForEachOverlap(const PreciseBox* box, const PreciseSphere* 
                                     QueryTriggers triggers, Fn&& fn) const
 {
     Aabb bounds = box ? BoundsOf(*box) : BoundsOf(*sphere);
-    // Queries may come between a move and the step that mends the order, so they walk every body.
-    ForEachEnabled([&](uint32_t index) {
+    ForEachNear(bounds, [&](uint32_t index) {
         const Slot& slot = m_Slots[index];
         if (!Accepts(slot, layerMask, triggers) || !Overlaps(bounds, slot.bounds))
             return true;
@@ -436,6 +442,19 @@ void CollisionWorld::ForEachEnabled(Fn&& fn) const
     for (const SweepAndPrune::Entry& entry : m_Broadphase.Entries())
         if (!fn(entry.body))
             return;
+    for (uint32_t index : m_Moving)
+        if (!fn(index))
+            return;
+}
+
+template <class Fn>
+void CollisionWorld::ForEachNear(const Aabb& box, Fn&& fn) const
+{
+    // Queries may come between a move and the step that mends the order: then they walk every body.
+    if (!m_Broadphase.sorted())
+        return ForEachEnabled(fn);
+    if (!m_Broadphase.ForEachTouchingWhile(box, [&](const SweepAndPrune::Entry& entry) { return fn(entry.body); }))
+        return;
     for (uint32_t index : m_Moving)
         if (!fn(index))
             return;

@@ -89,6 +89,8 @@ private:
                         QueryTriggers triggers, Fn&& fn) const;
     // Calls fn(index) for every enabled body until it returns false.
     template <class Fn> void ForEachEnabled(Fn&& fn) const;
+    // The same for the enabled bodies whose bounds may touch the box, still ones in the same order.
+    template <class Fn> void ForEachNear(const Aabb& box, Fn&& fn) const;
     // An enabled body is in one of two lists: the moving ones (with a body) or the broadphase.
     void JoinBroadphase(uint32_t index);
     void LeaveLists(uint32_t index);

@@ -93,4 +93,9 @@ Aabb BoundsOf(const PreciseSphere& sphere)
     return RoundOut(sphere.center - r, sphere.center + r);
 }
 
+Aabb BoundsOfSegment(const glm::dvec3& from, const glm::dvec3& to)
+{
+    return RoundOut(glm::min(from, to), glm::max(from, to));
+}
+
 } // namespace platform

@@ -42,5 +42,7 @@ PreciseRay ToPrecise(const Ray& ray);
 // Rounded outwards to float, so the bounds never cut off a touching contact.
 Aabb BoundsOf(const PreciseBox& box);
 Aabb BoundsOf(const PreciseSphere& sphere);
+// The box around a segment, rounded outwards.
+Aabb BoundsOfSegment(const glm::dvec3& from, const glm::dvec3& to);
 
 } // namespace platform

@@ -21,6 +21,7 @@ public:
         Aabb bounds;
         uint32_t body = 0;
         uint8_t flags = 0; // the owner's, carried along for its pair filter
+        bool moved = false; // listed for the next Sort
     };
 
     // The new entry joins the order at the next Sort.
@@ -35,9 +36,20 @@ public:
 
     // Cheap when nothing changed since the last one.
     void Sort();
+    // Whether the order is mended since the last change, so searches may be used.
+    bool sorted() const { return m_Sorted; }
 
     // Calls fn(entry) for every entry whose bounds touch box; needs a Sort after the last change.
     template <class Fn> void ForEachTouching(const Aabb& box, Fn&& fn) const
+    {
+        ForEachTouchingWhile(box, [&](const Entry& entry) {
+            fn(entry);
+            return true;
+        });
+    }
+
+    // The same, in the entries' order, until fn returns false; returns false when it did.
+    template <class Fn> bool ForEachTouchingWhile(const Aabb& box, Fn&& fn) const
     {
         // Entries start at most m_LongestZ before the box's start and still reach it; the margin covers
         // the rounding of the extents.
@@ -50,16 +62,25 @@ public:
         {
             const Aabb& b = m_Entries[i].bounds;
             if (box.min.z <= b.max.z && box.min.x <= b.max.x && b.min.x <= box.max.x && box.min.y <= b.max.y &&
-                b.min.y <= box.max.y)
-                fn(m_Entries[i]);
+                b.min.y <= box.max.y && !fn(m_Entries[i]))
+                return false;
         }
+        return true;
     }
 
 private:
+    // Moves entry i left past the entries before it that start later.
+    void SinkLeft(size_t i);
+
     std::vector<Entry> m_Entries;
     std::vector<uint32_t> m_Position; // by body: its index in m_Entries, or k_Absent
-    float m_LongestZ = 0.0f;          // the longest extent along z as of the last Sort
+    // The longest extent along z, or more: a longer one only widens the search a little. Worked out
+    // again at the next Sort once the longest may have gone.
+    float m_LongestZ = 0.0f;
+    bool m_LongestStale = false;
     bool m_Sorted = true;
+    std::vector<uint32_t> m_Moved;   // bodies whose start changed since the last Sort
+    std::vector<uint32_t> m_MovedAt; // their places, for the Sort
 
     static constexpr uint32_t k_Absent = 0xFFFFFFFFu;
 };

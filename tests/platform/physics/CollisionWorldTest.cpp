@@ -504,3 +504,80 @@ TEST_F(CollisionWorldTest, StillBodiesAreFoundWhereverTheyReachFromAndWhenTheyMo
     world.Step(k_Step);
     EXPECT_TRUE(world.IsTouching(runner, other));
 }
+
+// Queries search the still bodies by their order along the track once a step has mended it, and walk
+// them all otherwise: a world that never steps gives the reference answers.
+TEST_F(CollisionWorldTest, QueriesFindTheSameBodiesWithTheOrderMendedOrNot)
+{
+    CollisionWorld reference;
+    std::vector<std::pair<BodyHandle, BodyHandle>> bodies; // (stepped world, reference)
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    auto add = [&](const BodyDesc& desc) { bodies.push_back({world.Add(desc), reference.Add(desc)}); };
+    for (int i = 0; i < 80; ++i)
+    {
+        glm::vec3 at{(next() - 0.5f) * 6.0f, next() * 2.0f, next() * 60.0f};
+        BodyDesc desc = i % 3 == 0 ? Coin(at) : Obstacle(at, {0.5f + next(), 0.5f + next(), 0.3f + next() * 2.0f});
+        if (i % 5 == 0)
+            desc.shape = ColliderShape::Ball({0, 0.2f, 0}, 0.3f + next());
+        if (i % 7 == 0)
+            desc.pose.rotation = glm::angleAxis(next() * 3.0f, glm::normalize(glm::vec3(next(), 1.0f, next())));
+        desc.userValue = static_cast<uint64_t>(i);
+        add(desc);
+    }
+    add(Obstacle({0, 0.5f, 30}, {1, 1, 40})); // a long one, reaching far back
+    BodyDesc runner = Runner({0, 0.6f, 10});
+    add(runner);
+
+    auto compare = [&](const char* state) {
+        SCOPED_TRACE(state);
+        for (int q = 0; q < 60; ++q)
+        {
+            glm::vec3 origin{(next() - 0.5f) * 8.0f, next() * 3.0f, next() * 70.0f - 5.0f};
+            glm::vec3 direction = q % 3 == 0 ? glm::vec3(0, -1, 0)
+                                             : glm::normalize(glm::vec3(next() - 0.5f, next() - 0.5f, next() - 0.3f));
+            float reach = q % 4 == 0 ? std::numeric_limits<float>::infinity() : next() * 30.0f;
+            auto hit = world.Raycast({origin, direction}, reach, LayerMask::k_Everything);
+            auto expected = reference.Raycast({origin, direction}, reach, LayerMask::k_Everything);
+            ASSERT_EQ(hit.has_value(), expected.has_value()) << "ray " << q;
+            if (hit)
+            {
+                EXPECT_EQ(hit->userValue, expected->userValue) << "ray " << q;
+                EXPECT_EQ(hit->distance, expected->distance) << "ray " << q;
+            }
+            const Sphere sphere{origin, next() * 3.0f};
+            std::vector<BodyHandle> found, wanted;
+            world.OverlapSphere(sphere, LayerMask::k_Everything, found);
+            reference.OverlapSphere(sphere, LayerMask::k_Everything, wanted);
+            std::multiset<uint64_t> foundUsers, wantedUsers;
+            for (BodyHandle h : found)
+                foundUsers.insert(world.Find(h)->userValue);
+            for (BodyHandle h : wanted)
+                wantedUsers.insert(reference.Find(h)->userValue);
+            EXPECT_EQ(foundUsers, wantedUsers) << "sphere " << q;
+        }
+    };
+    world.Step(k_Step);
+    compare("mended");
+    for (size_t i = 0; i < bodies.size(); i += 9) // sideways only: the order stays mended
+    {
+        BodyPose pose = world.Find(bodies[i].first)->pose;
+        pose.position.x += 1.5f;
+        world.SetPose(bodies[i].first, pose);
+        reference.SetPose(bodies[i].second, pose);
+    }
+    compare("moved sideways since the step");
+    for (size_t i = 4; i < bodies.size(); i += 11) // along the track: the order waits for the next step
+    {
+        BodyPose pose = world.Find(bodies[i].first)->pose;
+        pose.position.z -= 25.0f;
+        world.SetPose(bodies[i].first, pose);
+        reference.SetPose(bodies[i].second, pose);
+    }
+    compare("moved along the track since the step");
+    world.Step(k_Step);
+    compare("mended again");
+}
