@@ -222,6 +222,21 @@ void Autopilot::DriveMenus()
             return;
 }
 
+namespace
+{
+// Whether the transforms above t are, nearest first, the ones of the list.
+template <size_t N>
+bool SameAncestors(const Transform& t, const std::array<ObjectId, N>& ancestors, size_t depth)
+{
+    const Transform* at = t.parent();
+    size_t i = 0;
+    for (; at && i < depth && i < ancestors.size(); ++i, at = at->parent())
+        if (ancestors[i] != at->id())
+            return false;
+    return !at && i == depth;
+}
+} // namespace
+
 const Autopilot::SeenBox& Autopilot::Look(BoxCollider& box, size_t& cursor)
 {
     const uint64_t version = box.transform().worldFrameVersion();
@@ -229,12 +244,12 @@ const Autopilot::SeenBox& Autopilot::Look(BoxCollider& box, size_t& cursor)
     SeenBox& seen = EntryAt(m_Seen, cursor, box.id(), fresh);
     if (!fresh && seen.frameVersion == version && seen.center == box.center() && seen.size == box.size())
         return seen;
-    seen = SeenBox{};
     seen.id = box.id();
     seen.frameVersion = version;
     seen.center = box.center();
     seen.size = box.size();
     const Matrix4x4 toWorld = box.transform().localToWorldMatrix();
+    seen.middle = Vector3(0.0f);
     for (int corner = 0; corner < 8; ++corner)
     {
         Vector3 local = box.center() + 0.5f * box.size() *
@@ -243,10 +258,19 @@ const Autopilot::SeenBox& Autopilot::Look(BoxCollider& box, size_t& cursor)
         seen.corners[static_cast<size_t>(corner)] = Vector3(toWorld * Vector4(local, 1.0f));
         seen.middle += seen.corners[static_cast<size_t>(corner)] / 8.0f;
     }
+    seen.reach = 0.0f;
     for (const Vector3& corner : seen.corners)
         seen.reach = std::max(seen.reach, glm::length(corner - seen.middle));
-    seen.patrol = box.gameObject().GetComponentInParent<PatrollingObstacle>();
-    seen.missile = box.gameObject().GetComponentInParent<Missile>();
+    // A moving obstacle moves with what it belongs to: look that up again only when it hangs elsewhere.
+    if (fresh || !SameAncestors(box.transform(), seen.ancestors, seen.depth))
+    {
+        seen.patrol = box.gameObject().GetComponentInParent<PatrollingObstacle>();
+        seen.missile = box.gameObject().GetComponentInParent<Missile>();
+        seen.depth = 0;
+        for (const Transform* at = box.transform().parent(); at; at = at->parent())
+            if (++seen.depth <= SeenBox::k_MaxDepth)
+                seen.ancestors[seen.depth - 1] = at->id();
+    }
     return seen;
 }
 

@@ -67,8 +67,12 @@ private:
         // The corners' middle, and how far along any direction a corner can lie from it.
         platform::Vector3 middle{0.0f};
         float reach = 0.0f;
+        // What the box belongs to, kept while the transforms above it are the same ones.
         platform::Ref<PatrollingObstacle> patrol;
         platform::Ref<Missile> missile;
+        static constexpr size_t k_MaxDepth = 8;
+        std::array<platform::ObjectId, k_MaxDepth> ancestors{}; // nearest first
+        size_t depth = k_MaxDepth + 1;                           // more than k_MaxDepth: none kept
     };
     const SeenBox& Look(platform::BoxCollider& box, size_t& cursor);
     // Whether another threat of that pass comes in the lane within span after threats[index].

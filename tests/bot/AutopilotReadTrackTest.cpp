@@ -1,4 +1,5 @@
 #include "bot/Autopilot.h"
+#include "track/PatrollingObstacle.h"
 #include "track/RunFixture.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,13 @@ TEST_F(AutopilotReadTrack, AChangedBoxIsReadAfresh)
              box->SetCenter(Vector3(0.0f, 0.2f, 0.0f));
          }, true, {true, false, false},
          Autopilot::Pass::JUMP},
+        {"hung under a patrol, which sweeps every lane",
+         [&] {
+             GameObject* patrol = GameObject::Create("Patrol", block.transform().parent());
+             patrol->AddComponent<PatrollingObstacle>();
+             block.transform().SetParent(&patrol->transform(), true);
+         },
+         true, {true, true, true}, Autopilot::Pass::JUMP},
         {"widened by a second box",
          [&] {
              auto* second = block.AddComponent<BoxCollider>();
