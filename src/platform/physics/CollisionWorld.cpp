@@ -450,9 +450,6 @@ void CollisionWorld::ForEachEnabled(Fn&& fn) const
 template <class Fn>
 void CollisionWorld::ForEachNear(const Aabb& box, Fn&& fn) const
 {
-    // Queries may come between a move and the step that mends the order: then they walk every body.
-    if (!m_Broadphase.sorted())
-        return ForEachEnabled(fn);
     if (!m_Broadphase.ForEachTouchingWhile(box, [&](const SweepAndPrune::Entry& entry) { return fn(entry.body); }))
         return;
     for (uint32_t index : m_Moving)

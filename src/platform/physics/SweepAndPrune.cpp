@@ -24,6 +24,8 @@ void SweepAndPrune::Erase(uint32_t body)
     m_Position[body] = k_Absent;
     const Aabb& gone = m_Entries[at].bounds;
     m_LongestStale |= gone.max.z - gone.min.z >= m_LongestZ;
+    if (at < m_InOrder)
+        --m_InOrder;
     // Keeps the order of the rest, so no Sort is needed.
     m_Entries.erase(m_Entries.begin() + static_cast<std::ptrdiff_t>(at));
     for (size_t i = at; i < m_Entries.size(); ++i)
@@ -39,11 +41,15 @@ bool SweepAndPrune::Update(uint32_t body, const Aabb& bounds, uint8_t flags)
     const float newLength = bounds.max.z - bounds.min.z;
     m_LongestStale |= oldLength >= m_LongestZ && newLength < oldLength;
     m_LongestZ = std::max(m_LongestZ, newLength);
-    if (bounds.min.z != entry.bounds.min.z && !entry.moved)
+    if (bounds.min.z != entry.bounds.min.z)
     {
-        entry.moved = true;
-        m_Moved.push_back(body);
-        m_Sorted = false;
+        m_InOrder = std::min<size_t>(m_InOrder, m_Position[body]);
+        if (!entry.moved)
+        {
+            entry.moved = true;
+            m_Moved.push_back(body);
+            m_Sorted = false;
+        }
     }
     entry.bounds = bounds;
     entry.flags = flags;
@@ -58,6 +64,7 @@ void SweepAndPrune::Clear()
     m_LongestStale = false;
     m_Moved.clear();
     m_Sorted = true;
+    m_InOrder = 0;
 }
 
 void SweepAndPrune::Reserve(size_t count)
@@ -118,6 +125,7 @@ void SweepAndPrune::Sort()
     }
     m_Moved.clear();
     m_Sorted = true;
+    m_InOrder = m_Entries.size();
 }
 
 } // namespace platform

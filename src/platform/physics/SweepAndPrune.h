@@ -36,10 +36,9 @@ public:
 
     // Cheap when nothing changed since the last one.
     void Sort();
-    // Whether the order is mended since the last change, so searches may be used.
-    bool sorted() const { return m_Sorted; }
 
-    // Calls fn(entry) for every entry whose bounds touch box; needs a Sort after the last change.
+    // Calls fn(entry) for every entry whose bounds touch box, in the entries' order. Between Sorts it
+    // searches the part still in order and walks the rest.
     template <class Fn> void ForEachTouching(const Aabb& box, Fn&& fn) const
     {
         ForEachTouchingWhile(box, [&](const Entry& entry) {
@@ -54,17 +53,20 @@ public:
         // Entries start at most m_LongestZ before the box's start and still reach it; the margin covers
         // the rounding of the extents.
         const float from = box.min.z - m_LongestZ - (std::abs(box.min.z) + m_LongestZ) * 1e-6f;
+        const auto inOrder = m_Entries.begin() + static_cast<std::ptrdiff_t>(m_InOrder);
         size_t lo = static_cast<size_t>(
-            std::partition_point(m_Entries.begin(), m_Entries.end(),
-                                 [from](const Entry& e) { return e.bounds.min.z < from; }) -
+            std::partition_point(m_Entries.begin(), inOrder, [from](const Entry& e) { return e.bounds.min.z < from; }) -
             m_Entries.begin());
-        for (size_t i = lo; i < m_Entries.size() && m_Entries[i].bounds.min.z <= box.max.z; ++i)
-        {
-            const Aabb& b = m_Entries[i].bounds;
-            if (box.min.z <= b.max.z && box.min.x <= b.max.x && b.min.x <= box.max.x && box.min.y <= b.max.y &&
-                b.min.y <= box.max.y && !fn(m_Entries[i]))
+        auto touches = [&box](const Aabb& b) {
+            return box.min.z <= b.max.z && b.min.z <= box.max.z && box.min.x <= b.max.x && b.min.x <= box.max.x &&
+                   box.min.y <= b.max.y && b.min.y <= box.max.y;
+        };
+        for (size_t i = lo; i < m_InOrder && m_Entries[i].bounds.min.z <= box.max.z; ++i)
+            if (touches(m_Entries[i].bounds) && !fn(m_Entries[i]))
                 return false;
-        }
+        for (size_t i = m_InOrder; i < m_Entries.size(); ++i)
+            if (touches(m_Entries[i].bounds) && !fn(m_Entries[i]))
+                return false;
         return true;
     }
 
@@ -79,6 +81,7 @@ private:
     float m_LongestZ = 0.0f;
     bool m_LongestStale = false;
     bool m_Sorted = true;
+    size_t m_InOrder = 0; // the leading entries known to be in order
     std::vector<uint32_t> m_Moved;   // bodies whose start changed since the last Sort
     std::vector<uint32_t> m_MovedAt; // their places, for the Sort
 

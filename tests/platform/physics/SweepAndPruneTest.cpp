@@ -18,7 +18,8 @@ Aabb Box(float z, float length)
 
 // The order after each Sort is the stable sort of the order before it by start along z, as a full
 // insertion sort gives, whatever mix of joins, moves and leaves came since: queries walk the entries
-// in this order, so it decides the order of what they report.
+// in this order, so it decides the order of what they report. Searches find what touches, in that
+// order, before and after a Sort.
 TEST(SweepAndPrune, SortKeepsTheStableOrderAndSearchesFindWhatTouches)
 {
     SweepAndPrune broadphase;
@@ -53,6 +54,16 @@ TEST(SweepAndPrune, SortKeepsTheStableOrderAndSearchesFindWhatTouches)
                 expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(at));
             }
         }
+        auto expectSearchesAgree = [&](const char* when) {
+            Aabb query = Box(start(), 0.3f);
+            std::vector<uint32_t> found, touching;
+            broadphase.ForEachTouching(query, [&](const SweepAndPrune::Entry& e) { found.push_back(e.body); });
+            for (const auto& entry : broadphase.Entries())
+                if (entry.bounds.min.z <= query.max.z && query.min.z <= entry.bounds.max.z)
+                    touching.push_back(entry.body);
+            ASSERT_EQ(found, touching) << "round " << round << ", " << when;
+        };
+        expectSearchesAgree("before the sort");
         broadphase.Sort();
         std::stable_sort(expected.begin(), expected.end(),
                          [](const auto& a, const auto& b) { return a.bounds.min.z < b.bounds.min.z; });
@@ -62,13 +73,6 @@ TEST(SweepAndPrune, SortKeepsTheStableOrderAndSearchesFindWhatTouches)
         for (const auto& entry : expected)
             wanted.push_back(entry.body);
         ASSERT_EQ(order, wanted) << "round " << round;
-
-        Aabb query = Box(start(), 0.3f);
-        std::vector<uint32_t> found, touching;
-        broadphase.ForEachTouching(query, [&](const SweepAndPrune::Entry& e) { found.push_back(e.body); });
-        for (const auto& entry : expected)
-            if (entry.bounds.min.z <= query.max.z && query.min.z <= entry.bounds.max.z)
-                touching.push_back(entry.body);
-        ASSERT_EQ(found, touching) << "round " << round;
+        expectSearchesAgree("after the sort");
     }
 }
