@@ -17,13 +17,14 @@ double s_FixedAccumulator = 0.0;
 StaticReset s_Reset([] { s_FixedAccumulator = 0.0; });
 
 template <typename Call>
-void ForEachSystem(Call call)
+void ForEachSystem(uint8_t callBit, Call call)
 {
     // Systems may register others while a phase runs; those join next frame.
     const std::vector<EngineSystem*>& systems = World::Get().systems();
     size_t count = systems.size();
     for (size_t i = 0; i < count && i < systems.size(); ++i)
-        call(*systems[i]);
+        if (!(systems[i]->without & callBit))
+            call(*systems[i]);
 }
 } // namespace
 
@@ -42,7 +43,7 @@ void RunFrame(float unscaledDeltaTime)
     Time::deltaTime = dt * Time::timeScale;
 
     // 1. Input events and asset completions.
-    ForEachSystem([](EngineSystem& s) { s.BeginFrame(); });
+    ForEachSystem(EngineSystem::k_BeginFrame, [](EngineSystem& s) { s.BeginFrame(); });
 
     // 2. Fixed physics steps for the scaled time that passed; none while the time scale is 0.
     if (Time::timeScale > 0.0f)
@@ -54,7 +55,7 @@ void RunFrame(float unscaledDeltaTime)
             Time::fixedTimeTotal += Time::fixedDeltaTime;
             Time::fixedTime = static_cast<float>(Time::fixedTimeTotal);
             world.RunFixedUpdate();
-            ForEachSystem([](EngineSystem& s) { s.FixedStep(Time::fixedDeltaTime); });
+            ForEachSystem(EngineSystem::k_FixedStep, [](EngineSystem& s) { s.FixedStep(Time::fixedDeltaTime); });
         }
     }
     Time::timeTotal += Time::deltaTime;
@@ -62,24 +63,24 @@ void RunFrame(float unscaledDeltaTime)
 
     // 3. Update, then what follows from it (animators).
     world.RunUpdate();
-    ForEachSystem([](EngineSystem& s) { s.AfterUpdate(); });
+    ForEachSystem(EngineSystem::k_AfterUpdate, [](EngineSystem& s) { s.AfterUpdate(); });
 
     // 4. Routines waiting for the next frame, for time, for a predicate or an operation.
     routines.ResumeFrameWaits();
 
     // 5. LateUpdate.
     world.RunLateUpdate();
-    ForEachSystem([](EngineSystem& s) { s.AfterLateUpdate(); });
+    ForEachSystem(EngineSystem::k_AfterLateUpdate, [](EngineSystem& s) { s.AfterLateUpdate(); });
 
     // 6. Render.
-    ForEachSystem([](EngineSystem& s) { s.Render(); });
+    ForEachSystem(EngineSystem::k_Render, [](EngineSystem& s) { s.Render(); });
 
     // 7. Routines waiting for the end of the frame.
     routines.ResumeEndOfFrame();
 
     // 8. Deferred destruction, then scene changes.
     world.FlushDestroyed();
-    ForEachSystem([](EngineSystem& s) { s.EndFrame(); });
+    ForEachSystem(EngineSystem::k_EndFrame, [](EngineSystem& s) { s.EndFrame(); });
     world.FlushDestroyed();
 }
 

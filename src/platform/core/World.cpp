@@ -13,7 +13,6 @@ namespace platform
 
 namespace
 {
-World* s_World = nullptr;
 StaticReset s_Reset([] { World::Reset(); });
 
 void CollectSubtree(GameObject& object, recycled::vector<GameObject*>& out)
@@ -49,10 +48,9 @@ std::vector<Component*>::iterator World::PlaceOf(std::vector<Component*>& caller
                             [](const Component* c, int index) { return c->m_UpdateIndex < index; });
 }
 
-World& World::Get()
+World& World::Make()
 {
-    if (!s_World)
-        s_World = new World();
+    s_World = new World();
     return *s_World;
 }
 
@@ -451,15 +449,18 @@ void World::DestroyObjectTree(GameObject& root)
     }
 }
 
-void World::AddSystem(EngineSystem* system)
+void World::Join(EngineSystem* system)
 {
     if (std::find(m_Systems.begin(), m_Systems.end(), system) == m_Systems.end())
         m_Systems.push_back(system);
+    system->addedTo = m_Number;
 }
 
 void World::RemoveSystem(EngineSystem* system)
 {
     m_Systems.erase(std::remove(m_Systems.begin(), m_Systems.end(), system), m_Systems.end());
+    if (system->addedTo == m_Number)
+        system->addedTo = 0;
 }
 
 } // namespace platform

@@ -20,12 +20,19 @@ class EngineSystem
 {
 public:
     virtual ~EngineSystem() = default;
-    virtual void BeginFrame() {}
-    virtual void FixedStep(float /*dt*/) {}
-    virtual void AfterUpdate() {}
-    virtual void AfterLateUpdate() {}
-    virtual void Render() {}
-    virtual void EndFrame() {}
+    // These do nothing here and note it, so the frame stops calling them on this system: an override
+    // must not call the base version.
+    virtual void BeginFrame() { without |= k_BeginFrame; }
+    virtual void FixedStep(float /*dt*/) { without |= k_FixedStep; }
+    virtual void AfterUpdate() { without |= k_AfterUpdate; }
+    virtual void AfterLateUpdate() { without |= k_AfterLateUpdate; }
+    virtual void Render() { without |= k_Render; }
+    virtual void EndFrame() { without |= k_EndFrame; }
+
+    static constexpr uint8_t k_BeginFrame = 1, k_FixedStep = 2, k_AfterUpdate = 4, k_AfterLateUpdate = 8,
+                             k_Render = 16, k_EndFrame = 32;
+    uint8_t without = 0; // the frame calls this system's class does not override
+    uint64_t addedTo = 0; // the number of the world whose list holds it, so adding again costs nothing
     // A component is going away: forget anything that points at it.
     virtual void OnComponentDestroyed(Component& /*component*/) {}
 };
@@ -34,7 +41,7 @@ public:
 class World
 {
 public:
-    static World& Get();
+    static World& Get() { return s_World ? *s_World : Make(); }
     // Destroys every object and forgets every system: the state of a fresh process.
     static void Reset();
 
@@ -64,7 +71,11 @@ public:
     // The scene that new root objects join.
     int currentScene = 0;
 
-    void AddSystem(EngineSystem* system);
+    void AddSystem(EngineSystem* system)
+    {
+        if (system->addedTo != m_Number)
+            Join(system);
+    }
     void RemoveSystem(EngineSystem* system);
     const std::vector<EngineSystem*>& systems() const { return m_Systems; }
 
@@ -75,6 +86,11 @@ public:
 
 private:
     World();
+    static World& Make();
+    void Join(EngineSystem* system);
+    static inline World* s_World = nullptr;
+    static inline uint64_t s_LastNumber = 0;
+    const uint64_t m_Number = ++s_LastNumber; // never 0, never that of an earlier world
     void Activate(Component& component);
     void Deactivate(Component& component, bool endRoutines);
     void ApplyActivation(GameObject& object, bool parentActive);
