@@ -39,7 +39,6 @@ struct SceneVertex
 // sides of a branch run for every pixel, and each program costs a pipeline build.
 const char* k_SceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 4) in mat4 aModel;
 uniform mat4 uViewProjection;
@@ -49,7 +48,6 @@ uniform float uCurve;     // _CurveStrength, 0 for unbent materials
 uniform float uBendSide;
 uniform float uFarDepth;  // 1 for the sky
 out vec3 vWorld;
-out vec3 vNormal;
 out vec4 vColor;
 out float vDepth;
 #ifdef TEXTURED
@@ -64,7 +62,6 @@ void main()
     world.y -= k;
     world.x += k * uBendSide;
     vWorld = world.xyz;
-    vNormal = mat3(aModel) * aNormal;
     vColor = aColor;
     vDepth = d;
 #ifdef TEXTURED
@@ -78,7 +75,6 @@ void main()
 
 const char* k_SceneFragment = R"(
 in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColor;
 in float vDepth;
 uniform MEDIUMP vec4 uColor;
@@ -102,9 +98,9 @@ void main()
 #ifdef TEXTURED
     c *= texture(uTexture, vUv);
 #endif
-    // The face normal from the bent surface itself; the vertex normal only picks its side.
+    // The face normal from the bent surface itself, on the side the face is seen from.
     vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-    n = dot(n, vNormal) < 0.0 ? -n : n;
+    n = gl_FrontFacing ? -n : n;
     c.rgb *= uLit > 0.5 ? uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0) : vec3(1.0);
     c.rgb = mix(c.rgb, vec3(1.0), uBlink);
     float f = uFog * clamp((vDepth - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
