@@ -5,6 +5,7 @@
 #include "platform/physics/Collider.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace platform
 {
@@ -115,7 +116,10 @@ void PhysicsSystem::Sync()
         BodyPose pose = PoseOf(*transform);
         // Only registered colliders watch a transform.
         for (Component* watcher : transform->watchers())
+        {
+            assert(ComponentCast<Collider>(watcher));
             m_World.SetPose(static_cast<Collider*>(watcher)->m_Body, pose);
+        }
     }
     // Shapes, layers and trigger flags: only the colliders that had one of them written.
     for (Collider* collider : m_Changed)

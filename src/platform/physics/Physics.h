@@ -41,7 +41,8 @@ public:
     // An axis-aligned box by centre and half extents, into a capped buffer.
     static int OverlapAabbNonAlloc(const Vector3& center, const Vector3& halfExtents, std::span<Collider*> results,
                                    uint32_t layerMask = k_AllLayers);
-    // Copies every collider's pose into the collision world now (queries right after moving things).
+    // Passes what moved or changed since the last sync to the collision world now (queries right after
+    // moving things).
     static void SyncTransforms();
 };
 
