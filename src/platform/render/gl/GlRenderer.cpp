@@ -27,10 +27,10 @@ namespace
 // Unique meshes up to this size are merged into one buffer per material rather than drawn alone.
 constexpr size_t k_MergeVertexLimit = 1024;
 
+// No normal: the shader takes the face's from its surface.
 struct SceneVertex
 {
     glm::vec3 position;
-    glm::vec3 normal;
     uint32_t color;
     glm::vec2 uv;
 };
@@ -163,8 +163,6 @@ void SceneAttributes()
 {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SceneVertex), (void*)offsetof(SceneVertex, position));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(SceneVertex), (void*)offsetof(SceneVertex, normal));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SceneVertex), (void*)offsetof(SceneVertex, color));
     glEnableVertexAttribArray(3);
@@ -518,7 +516,7 @@ void GlRenderer::Fill(std::unique_ptr<GpuMesh>& slot, const std::shared_ptr<cons
     Mesh welded = MeshBuilder::Weld(mesh, textured);
     std::vector<SceneVertex> vertices(welded.VertexCount());
     for (size_t i = 0; i < vertices.size(); ++i)
-        vertices[i] = SceneVertex{welded.positions[i], welded.normals[i], welded.colors[i].ToRgba8(), welded.uvs[i]};
+        vertices[i] = SceneVertex{welded.positions[i], welded.colors[i].ToRgba8(), welded.uvs[i]};
     glBindVertexArray(slot->vao);
     glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(SceneVertex)), vertices.data(), GL_STATIC_DRAW);
@@ -753,9 +751,8 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
         const GpuMesh& m = *visible.mesh;
         uint32_t base = static_cast<uint32_t>(merged.size());
         glm::mat4 model = visible.Model();
-        glm::mat3 normalMatrix(model);
         for (const SceneVertex& v : m.vertices)
-            merged.push_back(SceneVertex{glm::vec3(model * glm::vec4(v.position, 1.0f)), normalMatrix * v.normal, v.color, v.uv});
+            merged.push_back(SceneVertex{glm::vec3(model * glm::vec4(v.position, 1.0f)), v.color, v.uv});
         // In world space a mirrored triangle must wind the other way round to face out.
         const size_t second = visible.mirrored ? 2 : 1, third = 3 - second;
         for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
@@ -867,10 +864,10 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
             glm::vec3 ax = right * c + up * s, ay = -right * s + up * c;
             uint32_t base = static_cast<uint32_t>(merged.size());
             uint32_t rgba = bb.color.ToRgba8();
-            merged.push_back(SceneVertex{bb.position - ax - ay, -forward, rgba, glm::vec2(0, 1)});
-            merged.push_back(SceneVertex{bb.position + ax - ay, -forward, rgba, glm::vec2(1, 1)});
-            merged.push_back(SceneVertex{bb.position + ax + ay, -forward, rgba, glm::vec2(1, 0)});
-            merged.push_back(SceneVertex{bb.position - ax + ay, -forward, rgba, glm::vec2(0, 0)});
+            merged.push_back(SceneVertex{bb.position - ax - ay, rgba, glm::vec2(0, 1)});
+            merged.push_back(SceneVertex{bb.position + ax - ay, rgba, glm::vec2(1, 1)});
+            merged.push_back(SceneVertex{bb.position + ax + ay, rgba, glm::vec2(1, 0)});
+            merged.push_back(SceneVertex{bb.position - ax + ay, rgba, glm::vec2(0, 0)});
             mergedIndices.insert(mergedIndices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
         }
         b.indexCount = mergedIndices.size() - b.firstIndex;
@@ -903,7 +900,7 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
                 warmIndex = mergedIndices.size();
                 uint32_t base = static_cast<uint32_t>(merged.size());
                 for (int k = 0; k < 3; ++k)
-                    merged.push_back(SceneVertex{camera.position - forward, -forward, 0xFFFFFFFFu, glm::vec2(0.0f)});
+                    merged.push_back(SceneVertex{camera.position - forward, 0xFFFFFFFFu, glm::vec2(0.0f)});
                 mergedIndices.insert(mergedIndices.end(), {base, base + 1, base + 2});
                 break;
             }
