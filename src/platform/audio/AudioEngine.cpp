@@ -348,14 +348,14 @@ void AudioEngine::RenderVoice(Voice& voice, float* out, int frames)
         const int count = static_cast<int>(std::min<int64_t>(frames - frame, length - voice.position));
         // A silent voice only keeps its time, so a layer faded out costs nothing and asks for no samples.
         const bool silent = voice.gain == 0.0f && target == 0.0f;
-        if (out && !silent)
+        if (!silent)
             clip.Prepare(static_cast<int>(voice.position) + count);
         // A clip still waiting for its samples plays as silence, keeping its time, and fades in
         // once they come, so a late start doesn't click.
         const bool waiting = clip.GetReadyFrames() < voice.position + count || clip.GetSamples().empty();
-        if (!out || silent || waiting)
+        if (silent || waiting)
         {
-            voice.gain = out && waiting ? 0.0f : target;
+            voice.gain = waiting ? 0.0f : target;
             voice.position += count;
             frame += count;
             continue;
@@ -401,6 +401,40 @@ void AudioEngine::RenderVoice(Voice& voice, float* out, int frames)
     }
 }
 
+void AudioEngine::AdvanceVoice(Voice& voice, int64_t frames)
+{
+    if (voice.state == Voice::State::WAITING)
+    {
+        if (voice.delay >= frames)
+        {
+            voice.delay -= frames;
+            return;
+        }
+        frames -= voice.delay;
+        voice.delay = 0;
+        voice.state = Voice::State::PLAYING;
+    }
+    const int64_t length = voice.playing->GetFrameCount();
+    if (frames > 0 && voice.position >= length && voice.loop)
+        voice.position = 0;
+    if (voice.position < length)
+    {
+        const int64_t reached = voice.position + frames;
+        // A loop wraps only when it has more to play, so one ending on the last frame reads as the
+        // clip's length, as the mix leaves it.
+        voice.position = reached <= length || !voice.loop ? std::min(reached, length) : (reached - 1) % length + 1;
+    }
+    // Nobody heard the level this voice had, so the next mix starts at its level then, not with a glide.
+    voice.gainSettled = false;
+    if (!voice.loop && voice.position >= length)
+    {
+        voice.state = Voice::State::STOPPED;
+        voice.position = 0;
+        if (voice.oneShot)
+            Release(static_cast<uint32_t>(&voice - s_Voices.data()));
+    }
+}
+
 void AudioEngine::Render(float* out, int frames)
 {
     if (frames <= 0)
@@ -409,13 +443,24 @@ void AudioEngine::Render(float* out, int frames)
         std::fill(out, out + static_cast<size_t>(frames) * k_Channels, 0.0f);
     if (s_Paused)
         return;
-    // With no buffer the voices only move on: a headless run keeps its timing without the mixing.
+    if (!out)
+    {
+        AdvanceVoices(frames);
+        return;
+    }
     for (Voice& voice : s_Voices)
         if (voice.state == Voice::State::PLAYING || voice.state == Voice::State::WAITING)
             RenderVoice(voice, out, frames);
-    if (out)
-        for (int i = 0; i < frames * k_Channels; ++i)
-            out[i] = SoftClip(out[i]);
+    for (int i = 0; i < frames * k_Channels; ++i)
+        out[i] = SoftClip(out[i]);
+}
+
+void AudioEngine::AdvanceVoices(int64_t frames)
+{
+    // With nobody listening the voices only keep their time: no samples, no levels.
+    for (Voice& voice : s_Voices)
+        if (voice.state == Voice::State::PLAYING || voice.state == Voice::State::WAITING)
+            AdvanceVoice(voice, frames);
 }
 
 int AudioEngine::FillAhead(AudioRingBuffer& ring, int queuedFrames)
@@ -444,8 +489,8 @@ void AudioEngine::Advance(float seconds)
     s_PendingFrames -= static_cast<double>(due);
     if (!s_Capture)
     {
-        for (int64_t done = 0; done < due; done += k_ChunkFrames)
-            Render(nullptr, static_cast<int>(std::min<int64_t>(k_ChunkFrames, due - done)));
+        if (due > 0 && !s_Paused)
+            AdvanceVoices(due);
         return;
     }
     s_Scratch.resize(static_cast<size_t>(k_ChunkFrames) * k_Channels);

@@ -102,6 +102,8 @@ private:
     static void Release(uint32_t slot);
     static void Start(Voice& voice, int64_t delayFrames);
     static void RenderVoice(Voice& voice, float* out, int frames);
+    static void AdvanceVoice(Voice& voice, int64_t frames);
+    static void AdvanceVoices(int64_t frames);
 
     static std::vector<Voice> s_Voices;
     static std::vector<uint32_t> s_FreeSlots;

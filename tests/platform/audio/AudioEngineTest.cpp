@@ -4,7 +4,9 @@
 #include "platform/core/StaticReset.h"
 
 #include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 using platform::AudioClip;
@@ -316,4 +318,131 @@ TEST_F(AudioEngineFixture, HeadlessAdvanceRendersFramesDueAndCapturesThem)
     AudioEngine::Advance(1.0f);
     EXPECT_TRUE(AudioEngine::Captured().empty());
     EXPECT_FALSE(AudioEngine::IsPlaying(voice));
+}
+
+// A headless engine only keeps the voices' time. Whatever callers can ask of a voice must read the
+// same as when the engine mixes, step by step, across cases that move a voice other than by playing.
+TEST_F(AudioEngineFixture, AnUnmixedAdvanceKeepsTimeExactlyAsTheMix)
+{
+    struct Voices
+    {
+        std::vector<AudioVoiceHandle> handles;
+        std::vector<AudioClipPtr> clips;
+        platform::AudioMixerGroupPtr group;
+    };
+    using Script = void (*)(int step, Voices&);
+    struct Case
+    {
+        const char* name;
+        Script setUp;
+        Script act;
+    };
+    // A step is a 30 Hz frame, 1470 frames: longer than a mixing block and than some clips.
+    const Case cases[] = {
+        {"one-shots ending, one within a step",
+         [](int, Voices&) {},
+         [](int step, Voices& v) {
+             if (step == 0 || step == 2)
+                 v.handles.push_back(AudioEngine::PlayOneShot(Constant(0.2f, step == 0 ? 3000 : 1000)));
+             if (step == 3)
+                 v.handles.push_back(AudioEngine::PlayOneShot(Constant(0.2f, 1470)));
+         }},
+        {"loops shorter than a step, ones ending on a step's last frame, one moved by SetTime",
+         [](int, Voices& v) {
+             for (int frames : {5000, 1000, 1470, 735})
+                 v.handles.push_back(Voice(Constant(0.1f, frames), true));
+             for (auto h : v.handles)
+                 AudioEngine::Play(h);
+         },
+         [](int step, Voices& v) {
+             if (step == 5)
+                 AudioEngine::SetTime(v.handles[0], 4999.0f / 44100.0f);
+             if (step == 9)
+                 AudioEngine::SetLoop(v.handles[0], false);
+         }},
+        {"fades of the voice and its group down to silence and back",
+         [](int, Voices& v) {
+             v.handles.push_back(Voice(Constant(0.3f, 20000)));
+             v.handles.push_back(Voice(Constant(0.3f, 3000), true));
+             for (auto h : v.handles)
+             {
+                 AudioEngine::SetOutput(h, v.group);
+                 AudioEngine::Play(h);
+             }
+         },
+         [](int step, Voices& v) {
+             AudioEngine::SetVolume(v.handles[0], std::max(0.0f, 1.0f - step * 0.25f));
+             AudioEngine::SetVolume(v.handles[1], step % 3 == 0 ? 0.0f : 0.5f);
+             v.group->SetVolumeDecibels(step < 8 ? -10.0f * step : -20.0f);
+         }},
+        {"pause holding playing and delayed voices",
+         [](int, Voices& v) {
+             v.handles.push_back(Voice(Constant(0.2f, 6000)));
+             v.handles.push_back(Voice(Constant(0.2f, 4000)));
+             AudioEngine::Play(v.handles[0]);
+             AudioEngine::PlayDelayed(v.handles[1], 0.05f);
+         },
+         [](int step, Voices&) { AudioEngine::SetPause(step >= 1 && step < 4); }},
+        {"a stem made when needed, restarted, delayed, stopped and replayed",
+         [](int, Voices& v) {
+             v.clips.push_back(std::make_shared<AudioClip>(
+                 "made", 4000, 2, [](AudioClip& clip, int endFrame) {
+                     clip.EditSamples();
+                     clip.SetReadyFrames(endFrame);
+                 }));
+             v.handles.push_back(Voice(v.clips[0], true));
+             v.handles.push_back(Voice(v.clips[0]));
+             AudioEngine::Play(v.handles[0]);
+         },
+         [](int step, Voices& v) {
+             if (step == 2)
+                 AudioEngine::Play(v.handles[0]);
+             if (step == 3)
+                 AudioEngine::PlayDelayed(v.handles[1], 0.07f);
+             if (step == 5)
+                 AudioEngine::PlayDelayed(v.handles[0], 0.02f);
+             if (step == 8)
+                 AudioEngine::Stop(v.handles[0]);
+             if (step == 10)
+                 AudioEngine::Play(v.handles[0]);
+         }},
+    };
+
+    // Everything a caller can read, after every step.
+    const auto observe = [](bool mix, const Case& c) {
+        platform::StaticReset::RunAll();
+        AudioMixer mixer;
+        Voices v;
+        v.group = mixer.AddGroup("Music");
+        AudioEngine::SetCapture(mix);
+        c.setUp(0, v);
+        std::vector<std::string> seen;
+        for (int step = 0; step < 14; ++step)
+        {
+            c.act(step, v);
+            AudioEngine::Advance(1.0f / 30.0f);
+            std::string line = "voices " + std::to_string(AudioEngine::GetVoiceCount());
+            for (AudioVoiceHandle h : v.handles)
+            {
+                char time[32];
+                std::snprintf(time, sizeof time, "%.9g", AudioEngine::GetTime(h));
+                line += " | " + std::to_string(AudioEngine::IsValid(h)) + std::to_string(AudioEngine::IsPlaying(h)) +
+                        " " + time;
+            }
+            for (const AudioClipPtr& clip : v.clips)
+                line += " | before " + std::to_string(AudioEngine::IsPlayingBefore(*clip, 2000)) +
+                        std::to_string(AudioEngine::IsHeard(clip));
+            seen.push_back(line);
+        }
+        return seen;
+    };
+    for (const Case& c : cases)
+    {
+        const auto mixed = observe(true, c);
+        EXPECT_FALSE(AudioEngine::Captured().empty()) << c.name;
+        const auto unmixed = observe(false, c);
+        EXPECT_TRUE(AudioEngine::Captured().empty()) << c.name;
+        for (size_t step = 0; step < mixed.size(); ++step)
+            EXPECT_EQ(unmixed[step], mixed[step]) << c.name << ", step " << step;
+    }
 }
