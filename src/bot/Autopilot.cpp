@@ -134,6 +134,48 @@ void Autopilot::AddBoxesOf(const GameObject& object, size_t& cursor)
     }
 }
 
+bool Autopilot::SameShape(const SeenSegment& seen, const Transform& segment, const Transform* skip,
+                          const Transform* skipToo)
+{
+    if (seen.skip != skip || seen.skipToo != skipToo || seen.active != segment.gameObject().activeInHierarchy())
+        return false;
+    size_t at = 0;
+    for (const Transform* child : segment.children())
+    {
+        if (child == skip || child == skipToo)
+            continue;
+        if (at == seen.children.size() || seen.children[at].first != child ||
+            seen.children[at].second != child->subtreeVersion())
+            return false;
+        ++at;
+    }
+    return at == seen.children.size();
+}
+
+const std::vector<BoxCollider*>& Autopilot::SegmentBoxes(const TrackSegment& segment, size_t& cursor,
+                                                         size_t& objectCursor)
+{
+    const Transform& root = segment.transform();
+    const Transform* skip = segment.collectibleTransform.Get();
+    const Transform* skipToo = segment.pathParent.Get();
+    bool fresh = false;
+    SeenSegment& seen = EntryAt(m_Segments, cursor, segment.id(), fresh);
+    if (!fresh && SameShape(seen, root, skip, skipToo))
+        return seen.boxes;
+    m_Boxes.clear();
+    CollectObstacleBoxes(root, skip, skipToo, objectCursor);
+    seen.id = segment.id();
+    seen.skip = skip;
+    seen.skipToo = skipToo;
+    seen.active = root.gameObject().activeInHierarchy();
+    seen.children.clear();
+    for (const Transform* child : root.children())
+        if (child != skip && child != skipToo)
+            seen.children.emplace_back(child, child->subtreeVersion());
+    seen.boxes.assign(m_Boxes.begin(), m_Boxes.end());
+    return seen.boxes;
+}
+
 bool Autopilot::Followed(const std::vector<Threat>& threats, size_t index, int lane, Pass pass, float span)
 {
     const Threat& threat = threats[index];
@@ -278,7 +320,7 @@ void Autopilot::ReadTrack(const TrackManager& track, const CharacterInputControl
 {
     std::vector<Threat>& threats = m_Threats;
     threats.clear();
-    size_t cursor = 0, objectCursor = 0;
+    size_t cursor = 0, objectCursor = 0, segmentCursor = 0;
     const Transform& frame = runner.transform();
     Vector3 origin = frame.position();
     Vector3 forward = frame.forward();
@@ -293,10 +335,7 @@ void Autopilot::ReadTrack(const TrackManager& track, const CharacterInputControl
             break;
         // Only objects on the obstacle layer carry what matters; the coins and the path are left out of
         // the walk.
-        m_Boxes.clear();
-        CollectObstacleBoxes(segment->transform(), segment->collectibleTransform.Get(), segment->pathParent.Get(),
-                             objectCursor);
-        for (BoxCollider* box : m_Boxes)
+        for (BoxCollider* box : SegmentBoxes(*segment, segmentCursor, objectCursor))
         {
             if (!box->isActiveAndEnabled())
                 continue;
@@ -339,6 +378,7 @@ void Autopilot::ReadTrack(const TrackManager& track, const CharacterInputControl
     // What was not read this time is read afresh when it comes into reach again.
     m_Seen.resize(cursor);
     m_Objects.resize(objectCursor);
+    m_Segments.resize(segmentCursor);
     // Insertion sort: a handful of entries, and no scratch memory.
     for (size_t i = 1; i < threats.size(); ++i)
         for (size_t j = i; j > 0 && threats[j].near < threats[j - 1].near; --j)

@@ -22,6 +22,7 @@ class CharacterInputController;
 class Missile;
 class PatrollingObstacle;
 class TrackManager;
+class TrackSegment;
 
 // Plays the game as a player would: reads the track ahead (lanes, obstacle shapes, distances), swipes
 // through the real input path, and taps the screens' buttons between runs; in the red-light race it
@@ -91,6 +92,21 @@ private:
     void CollectObstacleBoxes(const platform::Transform& root, const platform::Transform* skip,
                               const platform::Transform* skipToo, size_t& cursor);
     void AddBoxesOf(const platform::GameObject& object, size_t& cursor);
+    // A segment's obstacle boxes as last walked, kept while nothing below it outside the skipped
+    // subtrees changed shape: the children walked and their subtree versions tell.
+    struct SeenSegment
+    {
+        platform::ObjectId id; // the segment's
+        const platform::Transform* skip = nullptr;
+        const platform::Transform* skipToo = nullptr;
+        bool active = false;
+        std::vector<std::pair<const platform::Transform*, uint64_t>> children;
+        std::vector<platform::BoxCollider*> boxes;
+    };
+    static bool SameShape(const SeenSegment& seen, const platform::Transform& segment, const platform::Transform* skip,
+                          const platform::Transform* skipToo);
+    const std::vector<platform::BoxCollider*>& SegmentBoxes(const TrackSegment& segment, size_t& cursor,
+                                                           size_t& objectCursor);
     // GameObject::Find for the screens' names, from one walk over the objects per Update.
     platform::GameObject* FindShown(std::string_view name);
     void DriveMenus();
@@ -105,6 +121,7 @@ private:
     // In the order they were read, each list updated in place as the walk goes.
     std::vector<SeenBox> m_Seen;
     std::vector<SeenObject> m_Objects;
+    std::vector<SeenSegment> m_Segments;
     std::array<platform::GameObject*, 14> m_Shown{};
     bool m_ShownFound = false;
     float m_NextTap = 0.0f;

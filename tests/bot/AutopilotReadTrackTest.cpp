@@ -77,6 +77,16 @@ TEST_F(AutopilotReadTrack, AChangedBoxIsReadAfresh)
          },
          true, {true, true, true}, Autopilot::Pass::DODGE},
         {"hidden", [&] { block.SetActive(false); }, false, {}, Autopilot::Pass::DODGE},
+        {"shown again", [&] { block.SetActive(true); }, true, {true, true, true}, Autopilot::Pass::DODGE},
+        {"moved off the obstacle layer", [&] { block.SetLayer(0); }, false, {}, Autopilot::Pass::DODGE},
+        {"joined by a new obstacle in the right lane",
+         [&] {
+             GameObject* added = GameObject::Create("Added", &track->segments().front()->transform());
+             added->SetLayer(9);
+             added->transform().SetLocalPosition(Vector3(track->laneOffset, 0.0f, 8.0f));
+             added->AddComponent<BoxCollider>()->SetSize(Vector3(0.8f, 2.0f, 0.5f));
+         },
+         true, {false, false, true}, Autopilot::Pass::DODGE},
     };
     for (const Step& step : steps)
     {

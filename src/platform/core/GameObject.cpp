@@ -22,6 +22,7 @@ void GameObject::Attach(std::unique_ptr<Component> component)
     added.m_GameObject = this;
     added.m_Transform = m_Transform;
     m_Components.push_back(std::move(component));
+    m_Transform->MarkShapeChanged();
     World::Get().OnComponentAdded(added);
 }
 
@@ -30,6 +31,7 @@ void GameObject::SetLayer(int layer)
     if (layer == m_Layer)
         return;
     m_Layer = layer;
+    m_Transform->MarkShapeChanged();
     // Index loop: a component may add others.
     for (size_t i = 0; i < m_Components.size(); ++i)
         m_Components[i]->OnLayerChanged();
@@ -40,6 +42,7 @@ void GameObject::SetActive(bool active)
     if (m_ActiveSelf == active)
         return;
     m_ActiveSelf = active;
+    m_Transform->MarkShapeChanged();
     World::Get().RefreshActivation(*this);
 }
 

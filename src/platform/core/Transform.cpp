@@ -13,6 +13,7 @@ namespace platform
 namespace
 {
 uint64_t s_LastFrameVersion = 0; // never reset: a version must not come back for another transform
+uint64_t s_LastShapeVersion = 0;  // never reset, for the same reason
 
 recycled::vector<Transform*>& MovedList()
 {
@@ -154,6 +155,7 @@ void Transform::SetSiblingIndex(int index)
 {
     if (!m_Parent)
         return;
+    m_Parent->MarkShapeChanged();
     auto& siblings = m_Parent->m_Children;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
@@ -204,10 +206,18 @@ Transform& Transform::root()
     return *t;
 }
 
+void Transform::MarkShapeChanged()
+{
+    const uint64_t version = ++s_LastShapeVersion;
+    for (Transform* at = this; at; at = at->m_Parent)
+        at->m_SubtreeVersion = version;
+}
+
 void Transform::DetachFromParent()
 {
     if (!m_Parent)
         return;
+    m_Parent->MarkShapeChanged();
     auto& siblings = m_Parent->m_Children;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     m_Parent = nullptr;
@@ -226,6 +236,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     DetachFromParent();
     m_Parent = parent;
     MarkMoved();
+    MarkShapeChanged();
     GameObject& object = gameObject();
     if (parent)
     {

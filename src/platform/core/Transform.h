@@ -52,6 +52,10 @@ public:
     // A number that changes whenever the world frame changed: for copying poses only when they moved.
     // Never 0, and never reused by another transform.
     uint64_t worldFrameVersion() const { return WorldFrame().version; }
+    // A number that changes whenever the shape of this subtree does: a child added, removed or
+    // reordered, an object's active flag, layer or components, here or anywhere below. For walks that
+    // keep what they found. Never reused, so a new child under an old address still reads as new.
+    uint64_t subtreeVersion() const { return m_SubtreeVersion; }
 
     // A watched transform joins the moved list when its world frame changes (its own write, a
     // parent's, a new parent), once until taken: so a sync visits only what moved. The watchers are
@@ -84,6 +88,7 @@ private:
     friend class World;
     void DetachFromParent();
     Matrix4x4 LocalMatrix() const;
+    void MarkShapeChanged();
 
     struct WorldFrameCache
     {
@@ -108,6 +113,7 @@ private:
     Vector3 m_LocalScale{1.0f};
     Transform* m_Parent = nullptr;
     recycled::vector<Transform*> m_Children;
+    uint64_t m_SubtreeVersion = 0;
 };
 
 } // namespace platform

@@ -407,7 +407,10 @@ void World::DestroyComponent(Component& component, bool removeFromObject)
         auto& list = component.gameObject().m_Components;
         auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
         if (it != list.end())
+        {
+            component.gameObject().transform().MarkShapeChanged();
             list.erase(it);
+        }
     }
 }
 

@@ -220,3 +220,60 @@ TEST_F(TransformTest, WatchedTransformsAreListedOnceEachTimeTheirWorldFrameChang
     DestroyImmediate(&coin.gameObject());
     EXPECT_TRUE(take().empty()) << "a destroyed transform leaves the list";
 }
+
+// A walk that keeps what it found below a transform must see every change of shape there, and only
+// there: a root over a and c, b under a.
+TEST_F(TransformTest, ASubtreeVersionChangesWithTheShapeBelowItAndNothingElse)
+{
+    struct Marker : Behaviour
+    {
+    };
+    struct Case
+    {
+        const char* change;
+        std::function<void(Transform& a, Transform& b, Transform& c)> apply;
+        bool root, a, b, c; // whose versions change
+    };
+    const Case cases[] = {
+        {"moved", [](Transform&, Transform& b, Transform&) { b.SetPosition({1, 2, 3}); }, false, false, false, false},
+        {"reparented", [](Transform&, Transform& b, Transform& c) { b.SetParent(&c); }, true, true, true, true},
+        {"deactivated", [](Transform&, Transform& b, Transform&) { b.gameObject().SetActive(false); }, true, true, true,
+         false},
+        {"set active as it was", [](Transform&, Transform& b, Transform&) { b.gameObject().SetActive(true); }, false,
+         false, false, false},
+        {"parent deactivated", [](Transform& a, Transform&, Transform&) { a.gameObject().SetActive(false); }, true, true,
+         false, false},
+        {"layer", [](Transform&, Transform& b, Transform&) { b.gameObject().SetLayer(5); }, true, true, true, false},
+        {"component added", [](Transform&, Transform& b, Transform&) { b.gameObject().AddComponent<Marker>(); }, true,
+         true, true, false},
+        {"component destroyed",
+         [](Transform&, Transform& b, Transform&) {
+             Destroy(b.gameObject().GetComponent<Marker>());
+             Frames(1);
+         },
+         true, true, true, false},
+        {"reordered", [](Transform&, Transform&, Transform& c) { c.SetAsFirstSibling(); }, true, false, false, false},
+        {"child destroyed",
+         [](Transform&, Transform& b, Transform&) {
+             Destroy(&b.gameObject());
+             Frames(1);
+         },
+         true, true, false, false},
+    };
+    for (const Case& k : cases)
+    {
+        StaticReset::RunAll();
+        Transform& root = GameObject::Create("root")->transform();
+        Transform& a = GameObject::Create("a", &root)->transform();
+        Transform& b = GameObject::Create("b", &a)->transform();
+        Transform& c = GameObject::Create("c", &root)->transform();
+        b.gameObject().AddComponent<Marker>();
+        const uint64_t before[] = {root.subtreeVersion(), a.subtreeVersion(), b.subtreeVersion(), c.subtreeVersion()};
+        k.apply(a, b, c);
+        EXPECT_EQ(root.subtreeVersion() != before[0], k.root) << k.change << ": root";
+        EXPECT_EQ(a.subtreeVersion() != before[1], k.a) << k.change << ": a";
+        if (std::string_view(k.change) != "child destroyed")
+            EXPECT_EQ(b.subtreeVersion() != before[2], k.b) << k.change << ": b";
+        EXPECT_EQ(c.subtreeVersion() != before[3], k.c) << k.change << ": c";
+    }
+}
