@@ -1,6 +1,7 @@
 #include "audio/LanePan.h"
 
 #include "character/CharacterInputController.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "track/TrackManager.h"
 
@@ -14,6 +15,13 @@ using namespace platform;
 void LanePan::Awake()
 {
     m_Source = GetComponent<AudioSource>();
+}
+
+void LanePan::Start()
+{
+    // The pan is only heard, and a headless run has no device to hear it.
+    if (Application::isHeadless)
+        SetEnabled(false);
 }
 
 void LanePan::LateUpdate()

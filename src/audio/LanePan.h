@@ -17,6 +17,7 @@ public:
     bool forOneShots = false;
 
     void Awake() override;
+    void Start() override;
     void LateUpdate() override;
 
 private:

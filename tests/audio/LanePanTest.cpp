@@ -1,6 +1,7 @@
 #include "audio/LanePan.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Application.h"
 #include "track/RunFixture.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,17 @@ using namespace game;
 class LanePanTest : public RunFixture
 {
 protected:
+    // Only a run with a window pans: nobody hears a headless one.
+    void SetUp() override
+    {
+        Application::isHeadless = false;
+        RunFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        RunFixture::TearDown();
+        Application::isHeadless = true;
+    }
     // A source standing one lane to the runner's left, a little ahead.
     AudioSource* SourceOnTheLeft(bool forOneShots)
     {
