@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
+#include "platform/render/RenderSystem.h"
 
 #include <cmath>
 
@@ -10,8 +11,14 @@ namespace game
 
 using namespace platform;
 
+// Only the model moves, never the root's collider, so where nothing draws there is nothing to do. It
+// stays enabled: switching it off reorders the late updates, and a seeded run picks up other coins.
+void ImpactPoser::Start() { m_Drawn = RenderSystem::Get().meshesWanted; }
+
 void ImpactPoser::LateUpdate()
 {
+    if (!m_Drawn)
+        return;
     ClipAnimation* impact = clip.Get();
     if (!impact)
         return;
