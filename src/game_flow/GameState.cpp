@@ -17,12 +17,29 @@
 #include "track/TrackManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace game
 {
 
 using namespace platform;
+
+namespace
+{
+// The counters change far less often than every frame: the text is written only when it reads otherwise.
+void ShowNumber(Text& shown, int value, std::string_view before = {}, std::string_view after = {})
+{
+    char buffer[32];
+    char* end = std::copy(before.begin(), before.end(), buffer);
+    end = std::to_chars(end, buffer + sizeof buffer - after.size(), value).ptr;
+    end = std::copy(after.begin(), after.end(), end);
+    const std::string_view text(buffer, static_cast<size_t>(end - buffer));
+    if (shown.text != text)
+        shown.text.assign(text);
+}
+} // namespace
 
 void GameState::Enter(AState* /*from*/)
 {
@@ -179,18 +196,18 @@ void GameState::UpdateUI()
     if (!track || !controller)
         return;
     if (Text* t = coinText.Get())
-        t->text = std::to_string(controller->coins());
+        ShowNumber(*t, controller->coins());
     if (Text* t = premiumText.Get())
-        t->text = std::to_string(controller->premium());
+        ShowNumber(*t, controller->premium());
     for (size_t i = 0; i < m_LifeHearts.size(); ++i)
         if (Image* heart = m_LifeHearts[i].Get())
             heart->color = static_cast<int>(i) < controller->currentLife() ? Color(1, 1, 1, 1) : Color(0, 0, 0, 1);
     if (Text* t = scoreText.Get())
-        t->text = std::to_string(track->score());
+        ShowNumber(*t, track->score());
     if (Text* t = multiplierText.Get())
-        t->text = "x " + std::to_string(track->multiplier());
+        ShowNumber(*t, track->multiplier(), "x ");
     if (Text* t = distanceText.Get())
-        t->text = std::to_string(static_cast<int>(std::floor(track->worldDistance()))) + "m";
+        ShowNumber(*t, static_cast<int>(std::floor(track->worldDistance())), {}, "m");
     if (Text* t = countdownText.Get())
     {
         RectTransform* rect = m_CountdownRectTransform.Get();

@@ -182,6 +182,30 @@ TEST_F(RunScreenFlow, TheCountdownReadsFiveToOneAtFullSizeThenGoWithTheRunsMulti
     EXPECT_EQ(countdown.transform().localScale().x, 0.0f) << "gone once the run is under way";
 }
 
+TEST_F(RunScreenFlow, TheCountersReadTheRunsFiguresEveryFrameAsTheyChange)
+{
+    ASSERT_TRUE(EventSystem::TapWidget("RunButton"));
+    ASSERT_TRUE(FramesUntil([] { return track().isMoving(); }, 30 * 10));
+    // The counters are written in the game state's update, before the track moves on in that frame.
+    const auto figures = [] {
+        return std::vector<std::string>{std::to_string(static_cast<int>(std::floor(track().worldDistance()))) + "m",
+                                        std::to_string(track().score()), std::to_string(runner().coins()),
+                                        "x " + std::to_string(track().multiplier())};
+    };
+    std::vector<std::string> distances;
+    for (int frame = 0; frame < 90; ++frame)
+    {
+        const std::vector<std::string> expected = figures();
+        Frames(1);
+        const std::vector<std::string> shown = {state().distanceText->text, state().scoreText->text,
+                                                state().coinText->text, state().multiplierText->text};
+        ASSERT_EQ(shown, expected) << "frame " << frame;
+        if (distances.empty() || distances.back() != shown[0])
+            distances.push_back(shown[0]);
+    }
+    EXPECT_GT(distances.size(), 5u) << "the distance moved on while it was read";
+}
+
 // WCAG contrast of two opaque colours.
 float Contrast(Color a, Color b)
 {
