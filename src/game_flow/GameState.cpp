@@ -28,7 +28,6 @@ using namespace platform;
 
 namespace
 {
-// The counters change far less often than every frame: the text is written only when it reads otherwise.
 void ShowNumber(Text& shown, int value, std::string_view before = {}, std::string_view after = {})
 {
     char buffer[32];
@@ -191,23 +190,26 @@ void GameState::Tick()
 
 void GameState::UpdateUI()
 {
+    const auto show = [this](Text* shown, size_t counter, int value, std::string_view before = {},
+                             std::string_view after = {}) {
+        Counter& last = m_Counters[counter];
+        if (!shown || (last.text == shown->id() && last.value == value))
+            return;
+        ShowNumber(*shown, value, before, after);
+        last = {shown->id(), value};
+    };
     TrackManager* track = trackManager.Get();
     CharacterInputController* controller = track ? track->characterController.Get() : nullptr;
     if (!track || !controller)
         return;
-    if (Text* t = coinText.Get())
-        ShowNumber(*t, controller->coins());
-    if (Text* t = premiumText.Get())
-        ShowNumber(*t, controller->premium());
+    show(coinText.Get(), 0, controller->coins());
+    show(premiumText.Get(), 1, controller->premium());
     for (size_t i = 0; i < m_LifeHearts.size(); ++i)
         if (Image* heart = m_LifeHearts[i].Get())
             heart->color = static_cast<int>(i) < controller->currentLife() ? Color(1, 1, 1, 1) : Color(0, 0, 0, 1);
-    if (Text* t = scoreText.Get())
-        ShowNumber(*t, track->score());
-    if (Text* t = multiplierText.Get())
-        ShowNumber(*t, track->multiplier(), "x ");
-    if (Text* t = distanceText.Get())
-        ShowNumber(*t, static_cast<int>(std::floor(track->worldDistance())), {}, "m");
+    show(scoreText.Get(), 2, track->score());
+    show(multiplierText.Get(), 3, track->multiplier(), "x ");
+    show(distanceText.Get(), 4, static_cast<int>(std::floor(track->worldDistance())), {}, "m");
     if (Text* t = countdownText.Get())
     {
         RectTransform* rect = m_CountdownRectTransform.Get();

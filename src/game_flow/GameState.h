@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -111,6 +112,14 @@ private:
     std::vector<platform::Ref<platform::Image>> m_LifeHearts;
     platform::Ref<platform::RectTransform> m_CountdownRectTransform;
     float m_GoTimeLeft = 0.0f;
+    // What each counter was last given: the counters are this state's alone to write, and most
+    // frames change none of them.
+    struct Counter
+    {
+        platform::ObjectId text;
+        int value = 0;
+    };
+    std::array<Counter, 5> m_Counters{};
     bool m_WasMoving = false;
     bool m_GameoverSelectionDone = false;
     bool m_IsTutorial = false;
