@@ -75,10 +75,14 @@ void BM_BakeOneSliceOfTheRun(benchmark::State& state)
     for (auto _ : state)
     {
         stream->Render(512, add);
+        // Packing the blocks made final is part of a slice's cost.
+        clip.SetReadyFrames(stream->GetReadyFrames());
+        clip.Pack(stream->GetWrapFrames(), clip.GetReadyFrames());
         if (stream->IsDone())
         {
             state.PauseTiming();
             stream = std::make_unique<SequencerStream>(groove);
+            clip.Discard(nullptr);
             state.ResumeTiming();
         }
     }

@@ -137,7 +137,7 @@ TEST_F(MusicContent, BakingAThemeInSlicesGivesTheWholeRender)
     const StepSequencer theme = GameOverTheme();
     const std::vector<float> whole = theme.RenderStereo();
     AudioClipPtr baked = ClipBaker::Bake("baked", theme);
-    EXPECT_TRUE(baked->GetSamples().empty()) << "no memory until something is baked";
+    EXPECT_FALSE(baked->HasSamples()) << "no memory until something is baked";
     EXPECT_EQ(baked->GetFrameCount(), theme.GetFrameCount());
     int ready = 0;
     int steps = 0;
@@ -150,11 +150,20 @@ TEST_F(MusicContent, BakingAThemeInSlicesGivesTheWholeRender)
     }
     EXPECT_GT(steps, 100) << "in thin slices";
     EXPECT_EQ(baked->GetReadyFrames(), baked->GetFrameCount());
-    ASSERT_EQ(baked->GetSamples().size(), whole.size());
+    const std::vector<int16_t> samples = baked->CopySamples();
+    ASSERT_EQ(samples.size(), whole.size());
     float largest = 0.0f;
     for (size_t i = 0; i < whole.size(); ++i)
-        largest = std::max(largest, std::fabs(AudioClip::ToFloat(baked->GetSamples()[i]) - whole[i]));
+        largest = std::max(largest, std::fabs(AudioClip::ToFloat(samples[i]) - whole[i]));
     EXPECT_LT(largest, 4.0f / AudioClip::k_FullScale) << "within the rounding of 16-bit samples";
+
+    // Packed, in well under the memory of the samples made plain alike.
+    AudioClip plain("plain", theme.GetFrameCount(), 2);
+    SequencerStream stream(theme);
+    while (!stream.IsDone())
+        stream.Render(512, [&](int frame, std::span<const float> frames) { plain.AddFrames(frame, frames); });
+    EXPECT_EQ(samples, plain.CopySamples());
+    EXPECT_LT(baked->GetStoredBytes(), plain.GetStoredBytes() * 6 / 10);
 }
 
 TEST_F(MusicContent, TheMixerHasTheThreeGroupsAtTheirAuthoredLevel)
@@ -177,8 +186,8 @@ TEST_F(MusicContent, AThemeThatStartsPlayingIsBakedAheadOfTheOthers)
     AudioClipPtr first = ClipBaker::Bake("first", ShortLoop());
     AudioClipPtr played = ClipBaker::Bake("played", ShortLoop());
     ClipBaker::Step(1000);
-    EXPECT_FALSE(first->GetSamples().empty());
-    EXPECT_TRUE(played->GetSamples().empty()) << "first come, first served";
+    EXPECT_TRUE(first->HasSamples());
+    EXPECT_FALSE(played->HasSamples()) << "first come, first served";
     ClipBaker::Prioritize(played);
     // Layers started together: the first played is baked first, then the next.
     AudioClipPtr second = ClipBaker::Bake("second", ShortLoop());
@@ -186,7 +195,7 @@ TEST_F(MusicContent, AThemeThatStartsPlayingIsBakedAheadOfTheOthers)
     const int firstReady = first->GetReadyFrames();
     while (!ClipBaker::IsBaked(played))
     {
-        ASSERT_TRUE(second->GetSamples().empty()) << "the rest of the one played first, first";
+        ASSERT_FALSE(second->HasSamples()) << "the rest of the one played first, first";
         ClipBaker::Step(512); // a slice a step: nothing left over for the next clip
     }
     while (!ClipBaker::IsBaked(second))
@@ -254,7 +263,7 @@ TEST_F(MusicContent, NothingIsBakedWhileNothingHearsTheMix)
     source->clip = theme;
     source->Play();
     Frames(3);
-    EXPECT_TRUE(theme->GetSamples().empty()) << "headless without a capture: no memory, no time";
+    EXPECT_FALSE(theme->HasSamples()) << "headless without a capture: no memory, no time";
     AudioEngine::SetCapture(true);
     source->Play();
     Frames(1);
@@ -270,7 +279,7 @@ TEST_F(MusicContent, ALayerJoiningFarAheadOfItsBakingWaitsThenFadesIn)
     AudioEngine::SetCapture(true);
     AudioSource* source = PlayLooped(layer, 0.0f);
     AudioEngine::Advance(5.0f);
-    EXPECT_TRUE(layer->GetSamples().empty()) << "a layer nobody hears is not made";
+    EXPECT_FALSE(layer->HasSamples()) << "a layer nobody hears is not made";
 
     source->SetVolume(1.0f);
     AudioEngine::ClearCaptured();
@@ -293,28 +302,28 @@ TEST_F(MusicContent, ALoopLetGoWaitsForItsPlayAndIsMadeAgainAlike)
 {
     AudioClipPtr loop = ClipBaker::Bake("loop", ShortLoop());
     ClipBaker::Finish(loop);
-    const std::vector<int16_t> first(loop->GetSamples().begin(), loop->GetSamples().end());
+    const std::vector<int16_t> first = loop->CopySamples();
     ASSERT_FALSE(first.empty());
     ASSERT_TRUE(ClipBaker::Unbake(loop));
-    EXPECT_TRUE(loop->GetSamples().empty());
+    EXPECT_FALSE(loop->HasSamples());
     EXPECT_EQ(loop->GetReadyFrames(), 0);
     ClipBaker::Step(512 * 200);
-    EXPECT_TRUE(loop->GetSamples().empty()) << "nothing plays it, nothing asks for it";
+    EXPECT_FALSE(loop->HasSamples()) << "nothing plays it, nothing asks for it";
     ClipBaker::BakeAhead(loop);
     while (!ClipBaker::IsBaked(loop))
         ClipBaker::Step(512);
-    EXPECT_EQ(std::vector<int16_t>(loop->GetSamples().begin(), loop->GetSamples().end()), first);
+    EXPECT_EQ(loop->CopySamples(), first);
 
     // Not made ahead: it waits until it plays, then goes ahead of the rest.
     AudioClipPtr later = ClipBaker::Bake("later", ShortLoop(), false);
     ClipBaker::Step(512 * 200);
-    EXPECT_TRUE(later->GetSamples().empty());
+    EXPECT_FALSE(later->HasSamples());
     AudioEngine::SetCapture(true);
     PlayLooped(later);
     ClipBaker::Step(512);
     EXPECT_GT(later->GetReadyFrames(), 0);
     EXPECT_FALSE(ClipBaker::Unbake(later)) << "a voice plays it";
-    EXPECT_FALSE(later->GetSamples().empty());
+    EXPECT_TRUE(later->HasSamples());
     AudioEngine::SetCapture(false);
 
     // Effects are made whole when played; only loops are let go.
@@ -344,11 +353,11 @@ TEST_F(MusicContent, OnlyTheMusicThatCanComeNextIsKept)
     for (int i = 0; i < 5000 && music.runLayers[0]->GetReadyFrames() == 0; ++i)
         ClipBaker::Step(4096);
     EXPECT_GT(music.runLayers[0]->GetReadyFrames(), 0) << "the run comes next";
-    EXPECT_TRUE(music.gameOverTheme->GetSamples().empty()) << "no game over before a run";
+    EXPECT_FALSE(music.gameOverTheme->HasSamples()) << "no game over before a run";
 
     MusicPlayer::PlayTheme(music.runLayers[0], *player);
     heardFor(1.0f);
-    EXPECT_TRUE(music.menuTheme->GetSamples().empty()) << "the loadout cannot come before a game over";
+    EXPECT_FALSE(music.menuTheme->HasSamples()) << "the loadout cannot come before a game over";
     for (int i = 0; i < 5000 && music.gameOverTheme->GetReadyFrames() == 0; ++i)
         ClipBaker::Step(4096);
     EXPECT_GT(music.gameOverTheme->GetReadyFrames(), 0) << "made ahead of the run's end, after the layers heard";
@@ -356,11 +365,11 @@ TEST_F(MusicContent, OnlyTheMusicThatCanComeNextIsKept)
     MusicPlayer::PlayTheme(music.gameOverTheme, *player);
     heardFor(1.0f);
     EXPECT_GT(music.runLayers[0]->GetReadyFrames(), 0) << "run again";
-    EXPECT_TRUE(music.menuTheme->GetSamples().empty()) << "the loadout's theme waits for its play";
+    EXPECT_FALSE(music.menuTheme->HasSamples()) << "the loadout's theme waits for its play";
 
     MusicPlayer::PlayTheme(music.menuTheme, *player);
     heardFor(0.2f);
-    EXPECT_TRUE(music.gameOverTheme->GetSamples().empty());
+    EXPECT_FALSE(music.gameOverTheme->HasSamples());
     EXPECT_GT(music.menuTheme->GetReadyFrames(), 0);
     AudioEngine::SetCapture(false);
 }

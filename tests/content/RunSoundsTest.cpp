@@ -32,11 +32,11 @@ TEST_F(RunSoundsTest, EverySoundIsShortAudibleAndUnclipped)
 TEST_F(RunSoundsTest, AnEffectIsMadeOnlyWhenTheMixFirstNeedsIt)
 {
     const AudioClipPtr coin = RunSounds::Get().coin;
-    EXPECT_TRUE(coin->GetSamples().empty());
+    EXPECT_FALSE(coin->HasSamples());
     EXPECT_GT(coin->GetFrameCount(), 0) << "its length is known before it is made";
     AudioEngine::PlayOneShot(coin);
     AudioEngine::Advance(0.2f);
-    EXPECT_TRUE(coin->GetSamples().empty()) << "moved on without a mix";
+    EXPECT_FALSE(coin->HasSamples()) << "moved on without a mix";
 
     AudioEngine::SetCapture(true);
     AudioEngine::PlayOneShot(coin);

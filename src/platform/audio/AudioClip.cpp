@@ -1,13 +1,183 @@
 #include "platform/audio/AudioClip.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace platform
 {
+
+namespace
+{
+// A block packs each channel (stereo as side L-R and mid R+side/2, which sound alike in most music)
+// as the error of a straight line through its two samples before, in Rice codes whose parameter
+// suits each run of k_RunSamples. Blocks stand alone, so any one decodes without the others.
+constexpr int k_RunSamples = 256;
+// A quotient this large is sent as the value in k_RawBits bits instead: a click after silence
+// costs a few bytes, not a long unary.
+constexpr uint32_t k_Escape = 24;
+constexpr int k_RawBits = 24;
+constexpr int k_MaxParameter = 18;
+// A code is read from one 64-bit word, of which at least 57 bits are ahead.
+static_assert(k_Escape + 1 + k_RawBits <= 57 && k_Escape + k_MaxParameter <= 57);
+static_assert(std::endian::native == std::endian::little, "the bit reader loads words as they lie");
+
+uint32_t Zigzag(int32_t value)
+{
+    return (static_cast<uint32_t>(value) << 1) ^ static_cast<uint32_t>(value >> 31);
+}
+int32_t Unzigzag(uint32_t value)
+{
+    return static_cast<int32_t>((value >> 1) ^ (0u - (value & 1u)));
+}
+
+// The two signals of a block, side and mid for stereo.
+void Split(const int16_t* samples, int frames, int channels, int32_t* first, int32_t* second)
+{
+    for (int i = 0; i < frames; ++i)
+        if (channels == 2)
+        {
+            const int32_t left = samples[i * 2];
+            const int32_t right = samples[i * 2 + 1];
+            first[i] = left - right;
+            second[i] = right + (first[i] >> 1);
+        }
+        else
+            first[i] = samples[i];
+}
+
+void PackSignal(const int32_t* signal, int count, std::vector<uint8_t>& out)
+{
+    uint64_t pending = 0;
+    int bits = 0;
+    auto put = [&](uint32_t value, int width)
+    {
+        pending |= static_cast<uint64_t>(value) << bits;
+        bits += width;
+        while (bits >= 8)
+        {
+            out.push_back(static_cast<uint8_t>(pending));
+            pending >>= 8;
+            bits -= 8;
+        }
+    };
+    std::array<uint32_t, k_RunSamples> codes{};
+    for (int run = 0; run < count; run += k_RunSamples)
+    {
+        const int end = std::min(count, run + k_RunSamples);
+        uint64_t sum = 0;
+        for (int i = run; i < end; ++i)
+        {
+            const int32_t guess = i == 0 ? 0 : i == 1 ? signal[0] : 2 * signal[i - 1] - signal[i - 2];
+            codes[static_cast<size_t>(i - run)] = Zigzag(signal[i] - guess);
+            sum += codes[static_cast<size_t>(i - run)];
+        }
+        int parameter = 0;
+        while (parameter < k_MaxParameter && (static_cast<uint64_t>(end - run) << (parameter + 1)) <= sum)
+            ++parameter;
+        put(static_cast<uint32_t>(parameter), 5);
+        for (int i = 0; i < end - run; ++i)
+        {
+            const uint32_t code = codes[static_cast<size_t>(i)];
+            const uint32_t quotient = code >> parameter;
+            if (quotient >= k_Escape)
+            {
+                put(1u << k_Escape, static_cast<int>(k_Escape) + 1);
+                put(code, k_RawBits);
+            }
+            else
+            {
+                put(1u << quotient, static_cast<int>(quotient) + 1);
+                put(code & ((1u << parameter) - 1u), parameter);
+            }
+        }
+    }
+    if (bits > 0)
+        out.push_back(static_cast<uint8_t>(pending));
+}
+
+// Returns the byte after the signal.
+const uint8_t* UnpackSignal(const uint8_t* data, int count, int32_t* signal)
+{
+    size_t at = 0; // in bits
+    auto peek = [&]
+    {
+        uint64_t word = 0;
+        std::memcpy(&word, data + (at >> 3), sizeof(word));
+        return word >> (at & 7u);
+    };
+    int32_t before = 0; // the two samples before, for the guess
+    int32_t last = 0;
+    for (int run = 0; run < count; run += k_RunSamples)
+    {
+        const int end = std::min(count, run + k_RunSamples);
+        const auto parameter = static_cast<uint32_t>(peek() & 31u);
+        const uint64_t mask = (uint64_t{1} << parameter) - 1u;
+        at += 5;
+        for (int i = run; i < end; ++i)
+        {
+            // A word holds at least 57 bits: the quotient, its end and the remainder fit in one.
+            const uint64_t word = peek();
+            const auto quotient = static_cast<uint32_t>(std::countr_zero(word));
+            uint32_t code = 0;
+            if (quotient < k_Escape)
+            {
+                code = (quotient << parameter) | static_cast<uint32_t>((word >> (quotient + 1)) & mask);
+                at += quotient + 1 + parameter;
+            }
+            else
+            {
+                code = static_cast<uint32_t>((word >> (k_Escape + 1)) & ((uint64_t{1} << k_RawBits) - 1u));
+                at += k_Escape + 1 + k_RawBits;
+            }
+            const int32_t guess = i == 0 ? 0 : i == 1 ? last : 2 * last - before;
+            before = last;
+            last = guess + Unzigzag(code);
+            signal[i] = last;
+        }
+    }
+    return data + (at + 7) / 8;
+}
+
+// The packed bytes, read a word at a time, end with a word of padding.
+void PackSamples(const int16_t* samples, int frames, int channels, std::vector<uint8_t>& out)
+{
+    static std::vector<int32_t> s_Signals;
+    s_Signals.resize(static_cast<size_t>(frames) * 2);
+    Split(samples, frames, channels, s_Signals.data(), s_Signals.data() + frames);
+    out.clear();
+    for (int channel = 0; channel < channels; ++channel)
+        PackSignal(s_Signals.data() + static_cast<size_t>(channel) * frames, frames, out);
+    out.insert(out.end(), sizeof(uint64_t), 0);
+}
+
+void Unpack(const uint8_t* packed, int frames, int channels, int16_t* samples)
+{
+    static std::vector<int32_t> s_Signals;
+    s_Signals.resize(static_cast<size_t>(frames) * 2);
+    int32_t* first = s_Signals.data();
+    int32_t* second = first + frames;
+    packed = UnpackSignal(packed, frames, first);
+    if (channels == 1)
+    {
+        for (int i = 0; i < frames; ++i)
+            samples[i] = static_cast<int16_t>(first[i]);
+        return;
+    }
+    UnpackSignal(packed, frames, second);
+    for (int i = 0; i < frames; ++i)
+    {
+        const int32_t right = second[i] - (first[i] >> 1);
+        samples[i * 2] = static_cast<int16_t>(first[i] + right);
+        samples[i * 2 + 1] = static_cast<int16_t>(right);
+    }
+}
+} // namespace
 
 AudioClip::AudioClip(std::string name, std::span<const float> samples, int channels)
     : m_Name(std::move(name)), m_Channels(channels == 2 ? 2 : 1)
@@ -15,9 +185,14 @@ AudioClip::AudioClip(std::string name, std::span<const float> samples, int chann
     assert(channels == 1 || channels == 2);
     // A half frame at the end would make the player read past the samples.
     m_FrameCount = static_cast<int>(samples.size()) / m_Channels;
-    Allocate();
-    for (size_t i = 0; i < m_SampleCount; ++i)
-        m_Samples[i] = FromFloat(samples[i]);
+    for (int frame = 0; frame < m_FrameCount; frame += k_BlockFrames)
+    {
+        int16_t* block = EditBlock(frame / k_BlockFrames);
+        const size_t begin = static_cast<size_t>(frame) * m_Channels;
+        const size_t count = static_cast<size_t>(BlockFrames(frame / k_BlockFrames)) * m_Channels;
+        for (size_t i = 0; i < count; ++i)
+            block[i] = FromFloat(samples[begin + i]);
+    }
     m_ReadyFrames = m_FrameCount;
 }
 
@@ -48,51 +223,153 @@ void AudioClip::Prepare(int endFrame) const
         self.m_Maker = nullptr;
 }
 
-void AudioClip::Free::operator()(int16_t* samples) const
+void AudioClip::Free::operator()(void* memory) const
 {
-    std::free(samples);
+    std::free(memory);
 }
 
-void AudioClip::Allocate()
+int AudioClip::BlockFrames(int block) const
 {
-    m_SampleCount = static_cast<size_t>(m_FrameCount) * m_Channels;
-    if (m_SampleCount == 0)
-        return;
-    m_Samples.reset(static_cast<int16_t*>(std::calloc(m_SampleCount, sizeof(int16_t))));
-    if (!m_Samples)
+    return std::min(k_BlockFrames, m_FrameCount - block * k_BlockFrames);
+}
+
+int16_t* AudioClip::EditBlock(int block)
+{
+    if (m_Blocks.empty())
+        m_Blocks.resize(static_cast<size_t>((m_FrameCount + k_BlockFrames - 1) / k_BlockFrames));
+    Block& stored = m_Blocks[static_cast<size_t>(block)];
+    if (stored.plain)
+        return stored.plain.get();
+    const size_t count = static_cast<size_t>(BlockFrames(block)) * m_Channels;
+    // From calloc: a silent block needs no clearing of its own.
+    stored.plain.reset(static_cast<int16_t*>(std::calloc(count, sizeof(int16_t))));
+    if (!stored.plain)
         throw std::bad_alloc();
+    if (stored.packed)
+    {
+        Unpack(stored.packed.get(), BlockFrames(block), m_Channels, stored.plain.get());
+        stored.packed.reset();
+        stored.packedBytes = 0;
+        if (m_DecodedBlock == block)
+            m_DecodedBlock = -1;
+    }
+    return stored.plain.get();
+}
+
+void AudioClip::PackBlock(int block)
+{
+    Block& stored = m_Blocks[static_cast<size_t>(block)];
+    if (!stored.plain)
+        return;
+    const int frames = BlockFrames(block);
+    const int16_t* plain = stored.plain.get();
+    const size_t count = static_cast<size_t>(frames) * m_Channels;
+    if (std::any_of(plain, plain + count, [](int16_t sample) { return sample != 0; }))
+    {
+        static std::vector<uint8_t> s_Packing;
+        PackSamples(plain, frames, m_Channels, s_Packing);
+        stored.packed.reset(static_cast<uint8_t*>(std::malloc(s_Packing.size())));
+        if (!stored.packed)
+            throw std::bad_alloc();
+        std::copy(s_Packing.begin(), s_Packing.end(), stored.packed.get());
+        stored.packedBytes = s_Packing.size();
+    }
+    stored.plain.reset();
+}
+
+void AudioClip::Pack(int begin, int end)
+{
+    if (m_Blocks.empty())
+        return;
+    const int first = (std::max(begin, 0) + k_BlockFrames - 1) / k_BlockFrames;
+    const int last = std::min(end, m_FrameCount) == m_FrameCount ? static_cast<int>(m_Blocks.size())
+                                                                 : std::max(end, 0) / k_BlockFrames;
+    for (int block = first; block < last; ++block)
+        PackBlock(block);
+}
+
+std::span<const int16_t> AudioClip::ReadBlock(int frame) const
+{
+    static const std::vector<int16_t> s_Silence(static_cast<size_t>(k_BlockFrames) * 2, 0);
+    const int block = frame / k_BlockFrames;
+    const size_t from = static_cast<size_t>(frame - block * k_BlockFrames) * m_Channels;
+    const size_t count = static_cast<size_t>(BlockFrames(block)) * m_Channels;
+    if (m_Blocks.empty())
+        return std::span<const int16_t>(s_Silence).subspan(from, count - from);
+    const Block& stored = m_Blocks[static_cast<size_t>(block)];
+    if (stored.plain)
+        return {stored.plain.get() + from, count - from};
+    if (!stored.packed)
+        return std::span<const int16_t>(s_Silence).subspan(from, count - from);
+    if (m_DecodedBlock != block)
+    {
+        if (!m_Decoded)
+        {
+            m_Decoded.reset(static_cast<int16_t*>(std::malloc(sizeof(int16_t) * k_BlockFrames * m_Channels)));
+            if (!m_Decoded)
+                throw std::bad_alloc();
+        }
+        Unpack(stored.packed.get(), BlockFrames(block), m_Channels, m_Decoded.get());
+        m_DecodedBlock = block;
+    }
+    return {m_Decoded.get() + from, count - from};
+}
+
+std::vector<int16_t> AudioClip::CopySamples() const
+{
+    std::vector<int16_t> samples;
+    if (!HasSamples())
+        return samples;
+    samples.reserve(static_cast<size_t>(m_FrameCount) * m_Channels);
+    for (int frame = 0; frame < m_FrameCount; frame += k_BlockFrames)
+    {
+        const std::span<const int16_t> block = ReadBlock(frame);
+        samples.insert(samples.end(), block.begin(), block.end());
+    }
+    return samples;
+}
+
+size_t AudioClip::GetStoredBytes() const
+{
+    size_t bytes = m_Blocks.capacity() * sizeof(Block);
+    if (m_Decoded)
+        bytes += sizeof(int16_t) * k_BlockFrames * m_Channels;
+    for (int block = 0; block < static_cast<int>(m_Blocks.size()); ++block)
+        bytes += m_Blocks[static_cast<size_t>(block)].plain
+                     ? sizeof(int16_t) * static_cast<size_t>(BlockFrames(block)) * m_Channels
+                     : m_Blocks[static_cast<size_t>(block)].packedBytes;
+    return bytes;
 }
 
 std::vector<float> AudioClip::ReadSamples() const
 {
     Prepare(m_FrameCount);
     std::vector<float> samples(static_cast<size_t>(m_FrameCount) * m_Channels, 0.0f);
-    const std::span<const int16_t> stored = GetSamples();
+    const std::vector<int16_t> stored = CopySamples();
     for (size_t i = 0; i < stored.size(); ++i)
         samples[i] = ToFloat(stored[i]);
     return samples;
-}
-
-std::span<int16_t> AudioClip::EditSamples()
-{
-    if (!m_Samples)
-        Allocate();
-    return {m_Samples.get(), m_Samples ? m_SampleCount : 0};
 }
 
 void AudioClip::AddFrames(int frame, std::span<const float> frames)
 {
     if (m_FrameCount <= 0 || frame < 0)
         return;
-    std::span<int16_t> samples = EditSamples();
-    const size_t total = samples.size();
-    size_t at = (static_cast<size_t>(frame) % static_cast<size_t>(m_FrameCount)) * m_Channels;
-    for (float value : frames)
+    frame %= m_FrameCount;
+    size_t done = 0;
+    while (done < frames.size())
     {
-        const float sum = ToFloat(samples[at]) + value;
-        samples[at] = FromFloat(sum);
-        if (++at == total)
-            at = 0;
+        const int block = frame / k_BlockFrames;
+        const size_t from = static_cast<size_t>(frame - block * k_BlockFrames) * m_Channels;
+        const size_t count =
+            std::min(static_cast<size_t>(BlockFrames(block)) * m_Channels - from, frames.size() - done);
+        int16_t* samples = EditBlock(block) + from;
+        for (size_t i = 0; i < count; ++i)
+            samples[i] = FromFloat(ToFloat(samples[i]) + frames[done + i]);
+        done += count;
+        frame = block * k_BlockFrames + static_cast<int>((from + count) / m_Channels);
+        if (frame >= m_FrameCount)
+            frame = 0;
     }
 }
 
@@ -108,8 +385,10 @@ void AudioClip::FinishMaking()
 
 void AudioClip::Discard(Maker maker)
 {
-    m_Samples.reset();
-    m_SampleCount = 0;
+    m_Blocks.clear();
+    m_Blocks.shrink_to_fit();
+    m_Decoded.reset();
+    m_DecodedBlock = -1;
     m_ReadyFrames = 0;
     m_Maker = std::move(maker);
 }

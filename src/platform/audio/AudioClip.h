@@ -10,7 +10,8 @@ namespace platform
 {
 
 // A sound held in memory: 16-bit samples at the engine's rate, mono or interleaved stereo. Half the
-// memory of floats, and far below what the mix can tell apart at game levels.
+// memory of floats, and far below what the mix can tell apart at game levels. Final samples may be
+// packed (music): every sample reads back exactly as it was written, in about half the memory.
 class AudioClip
 {
 public:
@@ -33,8 +34,18 @@ public:
     // Samples per channel.
     int GetFrameCount() const { return m_FrameCount; }
     float GetLength() const { return static_cast<float>(GetFrameCount()) / k_SampleRate; }
-    // What is stored so far: empty for a clip whose samples have not come yet.
-    std::span<const int16_t> GetSamples() const { return {m_Samples.get(), m_Samples ? m_SampleCount : 0}; }
+    // Frames are stored in blocks of this many; a packed block is decoded whole when read.
+    static constexpr int k_BlockFrames = 1024;
+
+    // False for a clip whose samples have not come yet.
+    bool HasSamples() const { return !m_Blocks.empty(); }
+    // The interleaved samples from frame to the end of its block: the block's own, or silence where
+    // none are stored. Valid until the clip next changes. frame must be inside the clip.
+    std::span<const int16_t> ReadBlock(int frame) const;
+    // Every stored sample, interleaved; empty while none have come.
+    std::vector<int16_t> CopySamples() const;
+    // What the samples hold in memory.
+    size_t GetStoredBytes() const;
     // Frames from the start that are final.
     int GetReadyFrames() const { return m_ReadyFrames; }
     // Has the maker make the samples up to endFrame now, if they are not ready. Main thread, like the mix.
@@ -45,11 +56,12 @@ public:
     static float ToFloat(int16_t sample) { return static_cast<float>(sample) * (1.0f / k_FullScale); }
     static int16_t FromFloat(float sample);
 
-    // For a clip filled after it was made; the first call makes room for every sample, silent.
-    std::span<int16_t> EditSamples();
     // Adds interleaved float frames (of the clip's channels) at frame, wrapping past the end.
     void AddFrames(int frame, std::span<const float> frames);
     void SetReadyFrames(int frames);
+    // Packs the whole blocks inside frames [begin, end) without loss, for samples that are final:
+    // a packed block written to again is unpacked first.
+    void Pack(int begin, int end);
     // Every frame is final; the maker is let go after its call.
     void FinishMaking();
     // Frees every sample, which maker makes again when they are next needed, as for a new clip.
@@ -59,13 +71,23 @@ private:
     std::string m_Name;
     struct Free
     {
-        void operator()(int16_t* samples) const;
+        void operator()(void* memory) const;
     };
-    // From calloc: a long clip's pages are the system's zeros until written, so making room costs
-    // no frame the time of clearing megabytes, and a clip half baked holds half its memory.
-    std::unique_ptr<int16_t[], Free> m_Samples;
-    size_t m_SampleCount = 0;
-    void Allocate();
+    // A block holds its samples plain while they are written, packed once final, or nothing when
+    // silent. Blocks come as first written, so a clip half baked holds half its memory.
+    struct Block
+    {
+        std::unique_ptr<int16_t[], Free> plain;
+        std::unique_ptr<uint8_t[], Free> packed;
+        size_t packedBytes = 0;
+    };
+    std::vector<Block> m_Blocks;
+    // The packed block read last, decoded.
+    mutable std::unique_ptr<int16_t[], Free> m_Decoded;
+    mutable int m_DecodedBlock = -1;
+    int BlockFrames(int block) const;
+    int16_t* EditBlock(int block);
+    void PackBlock(int block);
     int m_Channels = 1;
     int m_FrameCount = 0;
     int m_ReadyFrames = 0;

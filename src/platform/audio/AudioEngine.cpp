@@ -352,7 +352,7 @@ void AudioEngine::RenderVoice(Voice& voice, float* out, int frames)
             clip.Prepare(static_cast<int>(voice.position) + count);
         // A clip still waiting for its samples plays as silence, keeping its time, and fades in
         // once they come, so a late start doesn't click.
-        const bool waiting = clip.GetReadyFrames() < voice.position + count || clip.GetSamples().empty();
+        const bool waiting = clip.GetReadyFrames() < voice.position + count || !clip.HasSamples();
         if (silent || waiting)
         {
             voice.gain = waiting ? 0.0f : target;
@@ -360,33 +360,41 @@ void AudioEngine::RenderVoice(Voice& voice, float* out, int frames)
             frame += count;
             continue;
         }
-        const int16_t* source = clip.GetSamples().data() + voice.position * channels;
         float* destination = out + frame * k_Channels;
         const float leftPan = std::min(1.0f, 1.0f - voice.pan) * (1.0f / AudioClip::k_FullScale);
         const float rightPan = std::min(1.0f, 1.0f + voice.pan) * (1.0f / AudioClip::k_FullScale);
         float gain = voice.gain;
-        int i = 0;
-        for (; i < count && gain != target; ++i)
+        // A block at a time: packed music is decoded a block whole, not sample by sample.
+        for (int done = 0; done < count;)
         {
-            gain = std::fabs(target - gain) <= k_GainStep ? target : gain + std::copysign(k_GainStep, target - gain);
-            destination[i * 2] += source[i * channels] * gain * leftPan;
-            destination[i * 2 + 1] += source[i * channels + channels - 1] * gain * rightPan;
+            const std::span<const int16_t> block = clip.ReadBlock(static_cast<int>(voice.position) + done);
+            const int16_t* source = block.data();
+            const int run = std::min(count - done, static_cast<int>(block.size()) / channels);
+            float* into = destination + done * k_Channels;
+            int i = 0;
+            for (; i < run && gain != target; ++i)
+            {
+                gain = std::fabs(target - gain) <= k_GainStep ? target : gain + std::copysign(k_GainStep, target - gain);
+                into[i * 2] += source[i * channels] * gain * leftPan;
+                into[i * 2 + 1] += source[i * channels + channels - 1] * gain * rightPan;
+            }
+            // Settled, the common case: one gain a side, a loop the compiler can widen.
+            const float left = gain * leftPan;
+            const float right = gain * rightPan;
+            if (channels == 2)
+                for (; i < run; ++i)
+                {
+                    into[i * 2] += source[i * 2] * left;
+                    into[i * 2 + 1] += source[i * 2 + 1] * right;
+                }
+            else
+                for (; i < run; ++i)
+                {
+                    into[i * 2] += source[i] * left;
+                    into[i * 2 + 1] += source[i] * right;
+                }
+            done += run;
         }
-        // Settled, the common case: one gain a side, a loop the compiler can widen.
-        const float left = gain * leftPan;
-        const float right = gain * rightPan;
-        if (channels == 2)
-            for (; i < count; ++i)
-            {
-                destination[i * 2] += source[i * 2] * left;
-                destination[i * 2 + 1] += source[i * 2 + 1] * right;
-            }
-        else
-            for (; i < count; ++i)
-            {
-                destination[i * 2] += source[i] * left;
-                destination[i * 2 + 1] += source[i] * right;
-            }
         voice.gain = gain;
         voice.position += count;
         frame += count;

@@ -80,9 +80,12 @@ bool Advance(Job& job, int frames)
     if (job.stream->IsDone())
     {
         clip.FinishMaking();
+        clip.Pack(0, clip.GetFrameCount());
         return true;
     }
     clip.SetReadyFrames(job.stream->GetReadyFrames());
+    // The start takes the rings over the seam last: packed once they are in.
+    clip.Pack(job.stream->GetWrapFrames(), clip.GetReadyFrames());
     return false;
 }
 

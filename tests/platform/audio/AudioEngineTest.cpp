@@ -387,7 +387,7 @@ TEST_F(AudioEngineFixture, AnUnmixedAdvanceKeepsTimeExactlyAsTheMix)
          [](int, Voices& v) {
              v.clips.push_back(std::make_shared<AudioClip>(
                  "made", 4000, 2, [](AudioClip& clip, int endFrame) {
-                     clip.EditSamples();
+                     clip.AddFrames(0, std::vector<float>(2, 0.0f));
                      clip.SetReadyFrames(endFrame);
                  }));
              v.handles.push_back(Voice(v.clips[0], true));
