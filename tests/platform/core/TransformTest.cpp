@@ -273,7 +273,9 @@ TEST_F(TransformTest, ASubtreeVersionChangesWithTheShapeBelowItAndNothingElse)
         EXPECT_EQ(root.subtreeVersion() != before[0], k.root) << k.change << ": root";
         EXPECT_EQ(a.subtreeVersion() != before[1], k.a) << k.change << ": a";
         if (std::string_view(k.change) != "child destroyed")
+        {
             EXPECT_EQ(b.subtreeVersion() != before[2], k.b) << k.change << ": b";
+        }
         EXPECT_EQ(c.subtreeVersion() != before[3], k.c) << k.change << ": c";
     }
 }
