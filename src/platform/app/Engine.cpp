@@ -22,9 +22,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <filesystem>
 #include <fstream>
 #include <time.h>
@@ -324,12 +321,6 @@ int RunInBrowser(Options options, std::unique_ptr<Backend> backend, const Engine
 int Engine::Main(int argc, char** argv, const ContentSetup& registerContent,
                  const WindowBackendFactory& makeWindowBackend)
 {
-#ifdef __GLIBC__
-    // A fixed threshold keeps every large block (music, the driver's buffers, model building) in a
-    // mapping of its own that goes back to the system when freed. Left to adjust itself, glibc puts
-    // them on the heap after the first such free, where what is freed stays resident.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     std::optional<Options> options = Options::Parse(args, error);
