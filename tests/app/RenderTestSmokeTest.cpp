@@ -45,6 +45,9 @@ bool Near(Pixel p, int hex, int tolerance)
     return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
 }
 
+bool HasXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+constexpr const char* k_NoXvfb = "xvfb-run is not installed (scripts/test.sh installs it)";
+
 // The command in front of the binary for a run in a window under a virtual display. The window's system
 // libraries (the GL driver, D-Bus) keep memory until exit; that is not the game's, and the suppressions
 // name them. Leak detection stays on for everything else.
@@ -66,8 +69,8 @@ std::string Describe(Pixel p) { return std::to_string(p.r) + "," + std::to_strin
 // The showcase drawn in a real window under a virtual display, read back from its screenshot.
 TEST(RenderTestSmoke, ShowcaseShowsSkyTrackAndWidgetsInTheirColours)
 {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed (scripts/test.sh installs it)";
+    if (!HasXvfb())
+        GTEST_SKIP() << k_NoXvfb;
     TempDir dir;
     std::string png = dir.path() + "/render-test.png";
     GameRun run = RunGame("--scene render-test --frames 90 --stats --uncapped --data-dir '" + dir.path() + "' --screenshot '" + png +
@@ -114,8 +117,8 @@ TEST(RenderTestSmoke, ShowcaseShowsSkyTrackAndWidgetsInTheirColours)
 // let go, and mirrored segments show their faces.
 TEST(RenderTestSmoke, TheRunnersTrackIsDrawn)
 {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed (scripts/test.sh installs it)";
+    if (!HasXvfb())
+        GTEST_SKIP() << k_NoXvfb;
     TempDir dir;
     std::string png = dir.path() + "/run.png";
     GameRun run = RunGame("--bot --seed 3 --frames 240 --uncapped --data-dir '" + dir.path() + "' --screenshot '" + png + "'",
@@ -147,8 +150,8 @@ TEST(RenderTestSmoke, TheRunnersTrackIsDrawn)
 // screenshot has that size, the figures count the frames shown, and the terminal stays quiet.
 TEST(RenderTestSmoke, TheWindowTakesTheAskedSizeAndNoSoundCardIsQuiet)
 {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed (scripts/test.sh installs it)";
+    if (!HasXvfb())
+        GTEST_SKIP() << k_NoXvfb;
     TempDir dir;
     std::string png = dir.path() + "/tall.png";
     GameRun run = RunGame("--size 720x1600 --frames 20 --stats --data-dir '" + dir.path() + "' --screenshot '" + png + "'",
@@ -172,8 +175,8 @@ TEST(RenderTestSmoke, TheEsFlavourDrawsWhatGlDraws)
 {
     if (!*FISHBONE_GLES_BINARY)
         GTEST_SKIP() << "this build has no ES flavour";
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed (scripts/test.sh installs it)";
+    if (!HasXvfb())
+        GTEST_SKIP() << k_NoXvfb;
     TempDir dir;
     const std::string arguments = "--scene render-test --frames 90 --uncapped --data-dir '" + dir.path() + "' --screenshot ";
     GameRun gl = RunBinary(FISHBONE_BINARY, arguments + "'" + dir.path() + "/gl.png'", UnderXvfb("SDL_AUDIODRIVER=dummy"));
