@@ -53,10 +53,34 @@ data=$(mktemp -d)
 trap 'rm -rf "$out" "$data"' EXIT
 
 echo "== headless start (one frame) and play (autopilot, seed 3, 600 s)"
-read -r _ start_cpu < <(measure "$game" --headless --frames 1 --data-dir "$data")
-read -r _ play_cpu < <(measure "$game" --headless --bot --seed 3 --seconds 600 --data-dir "$data")
-printf 'headless_start_cpu_ms %.2f\n' "$start_cpu"
-python3 -c "print(f'headless_cpu_ms_per_s_of_play {($play_cpu - $start_cpu) / 600:.3f}')"
+# Each run's CPU is its own: the rusage wait4 gives for that one process and its threads, so neither a
+# launcher nor a profiler around it is counted. On a shared machine one run reads up to half as much
+# again as the next, so one pair's difference says little: pairs of a one-frame start and ten minutes
+# of play alternate, each run in a fresh data directory (every play run is then the same first run,
+# profile made and tutorial played), and the figures are medians, the play's of each pair's difference.
+python3 - "$game" "${HEADLESS_PAIRS:-9}" <<'PY'
+import os, shutil, statistics, subprocess, sys, tempfile
+game, pairs = sys.argv[1], int(sys.argv[2])
+def cpu_ms(*args):
+    data = tempfile.mkdtemp()
+    try:
+        child = subprocess.Popen([game, '--headless', '--data-dir', data, *args],
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        _, status, usage = os.wait4(child.pid, 0)
+        if os.waitstatus_to_exitcode(status) != 0:
+            sys.exit(f'{game} {" ".join(args)} failed')
+        return (usage.ru_utime + usage.ru_stime) * 1000
+    finally:
+        shutil.rmtree(data)
+starts, plays = [], []
+for _ in range(pairs):
+    start = cpu_ms('--frames', '1')
+    starts.append(start)
+    plays.append((cpu_ms('--bot', '--seed', '3', '--seconds', '600') - start) / 600)
+print(f'headless_start_cpu_ms {statistics.median(starts):.2f}')
+print(f'headless_cpu_ms_per_s_of_play {statistics.median(plays):.3f}')
+print(f'  ({pairs} pairs: start {min(starts):.2f}-{max(starts):.2f} ms, play {min(plays):.3f}-{max(plays):.3f} ms per s)')
+PY
 
 echo "== windowed, Xvfb 540x960 (software GL), 60 s of autopilot without a frame-rate target"
 inner=$(mktemp)
