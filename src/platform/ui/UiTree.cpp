@@ -100,7 +100,7 @@ void UiTree::Build()
         m_Scales.push_back(canvas.scaleFactor());
         Rect screen = canvas.rect();
         AddOp(OpKind::BEGIN_CANVAS, index);
-        Walk(canvas.gameObject(), screen, {1.0f, 1.0f}, screen, index, true);
+        Walk(canvas.gameObject(), screen, {1.0f, 1.0f}, screen, index, true, Color::White());
         AddOp(OpKind::END_CANVAS, index);
     }
 }
@@ -114,7 +114,7 @@ UiTree::Op& UiTree::AddOp(OpKind kind, int canvas)
 }
 
 void UiTree::Walk(GameObject& object, const Rect& parentRect, Vector2 parentScale, const Rect& clip, int canvas,
-                  bool isCanvas)
+                  bool isCanvas, Color inherited)
 {
     if (!object.activeInHierarchy())
         return;
@@ -134,7 +134,10 @@ void UiTree::Walk(GameObject& object, const Rect& parentRect, Vector2 parentScal
 
         UiParts& parts = PartsOf(*rt);
         const Selectable* selectable = Enabled(parts.selectable);
-        Color tint = selectable ? selectable->CurrentTint() : Color::White();
+        Color tint = (selectable ? selectable->CurrentTint() : Color::White()) * inherited;
+        // A disabled widget fades as a whole: a bright label on a faded fill still reads as a live button.
+        if (selectable && !selectable->IsInteractable())
+            inherited.a *= selectable->disabledColor.a;
         for (const Ref<Graphic>& ref : parts.graphics)
         {
             Graphic* graphic = Enabled(ref);
@@ -168,7 +171,7 @@ void UiTree::Walk(GameObject& object, const Rect& parentRect, Vector2 parentScal
         }
     }
     for (Transform* child : object.transform().children())
-        Walk(child->gameObject(), rect, scale, childClip, canvas, false);
+        Walk(child->gameObject(), rect, scale, childClip, canvas, false, inherited);
     if (scroll)
         AddOp(OpKind::POP_CLIP, canvas);
 }

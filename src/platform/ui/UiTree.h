@@ -72,7 +72,7 @@ private:
 
     Op& AddOp(OpKind kind, int canvas);
     void Walk(GameObject& object, const Rect& parentRect, Vector2 parentScale, const Rect& clip, int canvas,
-              bool isCanvas);
+              bool isCanvas, Color inherited);
 
     std::vector<Ref<Canvas>> m_Canvases;
     std::vector<float> m_Scales;

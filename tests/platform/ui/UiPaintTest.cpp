@@ -24,7 +24,7 @@ public:
     }
     void DrawText(const Rect&, std::string_view utf8, const UiTextStyle& style) override
     {
-        calls.push_back("text " + std::string(utf8) + (style.bold ? " bold" : ""));
+        calls.push_back("text " + std::string(utf8) + " a=" + Num(style.color.a) + (style.bold ? " bold" : ""));
     }
     void DrawSprite(const Rect&, std::string_view sprite, const Color&, float fill, FillMethod) override
     {
@@ -74,13 +74,13 @@ TEST_F(UiPaintTest, PaintsInCanvasOrderWithClipsAndStates)
 
     RecordingPainter painter;
     EventSystem::Get().Paint(painter);
-    // The lower canvas first; the disabled button shows its disabled tint's alpha.
+    // The lower canvas first; the disabled button shows its disabled tint's alpha, its label too.
     EXPECT_EQ(painter.calls, (std::vector<std::string>{
                                  "canvas Canvas",
                                  "rect 440,910-640,1010 a=0.5 r=12",
-                                 "text Buy bold",
+                                 "text Buy a=0.5 bold",
                                  "clip 340,300-740,500",
-                                 "text row",
+                                 "text row a=1",
                                  "unclip",
                                  "canvas Top",
                                  "rect 0,90-50,110 a=1 r=0",
