@@ -127,6 +127,8 @@ void ShopList::RefreshButton(ShopItemListItem& row, int price, int premium, cons
         if (button)
         {
             button->interactable = false;
+            // Owned is news, not a refusal: the button stays solid so its label reads clearly.
+            button->disabledColor.a = 1.0f;
             if (Text* label = button->label())
                 label->text = "Owned";
         }

@@ -244,6 +244,10 @@ void RegisterIconTemplate()
         icon->icon = ui::Icon(*ui::Fill("Icon", back->transform(), 14.0f), "star");
         Slider* bar = ui::MakeSlider("Bar", rect->transform(), ui::Anchor::Bottom, Vector2(0.0f, 6.0f), Vector2(120.0f, 18.0f), 1.0f);
         bar->interactable = false;
+        // A timer, not a control: it refuses fingers without fading its fill; the track keeps its faded look.
+        if (Image* track = bar->GetComponent<Image>())
+            track->color = track->color * bar->disabledColor;
+        bar->disabledColor = Color::White();
         if (RectTransform* handle = bar->handleRect.Get())
             handle->gameObject().SetActive(false);
         icon->slider = bar;
