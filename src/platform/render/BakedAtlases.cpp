@@ -1,5 +1,10 @@
 #include "platform/render/BakedAtlases.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 // Defined by the baked object the game binary links; absent (null) everywhere else.
 extern "C" const uint8_t fishbone_baked_atlases[] __attribute__((weak));
 extern "C" const uint8_t fishbone_baked_atlases_end[] __attribute__((weak));
@@ -11,6 +16,22 @@ namespace
 {
 constexpr uint32_t k_Magic = 0x54414246; // "FBAT"
 constexpr uint32_t k_Version = 1;
+
+// The block is read once, at start: its pages would otherwise stay resident all session beside the
+// GL's copy. They are the binary's own, so a later read would still find the bytes.
+void ReleasePages(const uint8_t* begin, const uint8_t* end)
+{
+#if defined(__linux__)
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + page - 1) & ~(page - 1);
+    const uintptr_t last = reinterpret_cast<uintptr_t>(end) & ~(page - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+#else
+    (void)begin;
+    (void)end;
+#endif
+}
 } // namespace
 
 std::vector<uint8_t> BakedAtlases::Save(const FontAtlas& fonts, const IconAtlas& icons)
@@ -42,8 +63,10 @@ bool BakedAtlases::RestoreLinked(FontAtlas& fonts, IconAtlas& icons)
 {
     if (!fishbone_baked_atlases || !fishbone_baked_atlases_end)
         return false;
-    return Restore(fishbone_baked_atlases, static_cast<size_t>(fishbone_baked_atlases_end - fishbone_baked_atlases),
-                   fonts, icons);
+    const bool restored = Restore(fishbone_baked_atlases,
+                                  static_cast<size_t>(fishbone_baked_atlases_end - fishbone_baked_atlases), fonts, icons);
+    ReleasePages(fishbone_baked_atlases, fishbone_baked_atlases_end);
+    return restored;
 }
 
 } // namespace platform
