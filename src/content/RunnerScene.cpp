@@ -49,6 +49,8 @@ public:
     Ref<Transform> target;
     void LateUpdate() override
     {
+        if (!RenderSystem::Get().meshesWanted)
+            return LeaveLateUpdate();
         if (Transform* t = target.Get())
             transform().SetPosition(t->position());
     }

@@ -54,21 +54,16 @@ class PickupSpin : public Behaviour
 {
 public:
     float phase = 0.0f;
-    // Left enabled where nothing draws, to keep the order of the updates a seeded run relies on.
-    void Start() override { m_Drawn = RenderSystem::Get().meshesWanted; }
     void Update() override
     {
-        if (!m_Drawn)
-            return;
+        if (!RenderSystem::Get().meshesWanted)
+            return LeaveUpdate();
         phase += Time::deltaTime;
         transform().SetLocalRotation(Euler(0.0f, 30.0f * std::sin(phase * 2.6f), 0.0f));
         Vector3 position = transform().localPosition();
         position.y = k_TokenHeight + 0.1f * std::sin(phase * 4.0f);
         transform().SetLocalPosition(position);
     }
-
-private:
-    bool m_Drawn = true;
 };
 
 AudioClipPtr Hum(const PowerupSheet& sheet)

@@ -11,14 +11,11 @@ namespace game
 
 using namespace platform;
 
-// Only the model moves, never the root's collider, so where nothing draws there is nothing to do. It
-// stays enabled: switching it off reorders the late updates, and a seeded run picks up other coins.
-void ImpactPoser::Start() { m_Drawn = RenderSystem::Get().meshesWanted; }
-
 void ImpactPoser::LateUpdate()
 {
-    if (!m_Drawn)
-        return;
+    // Only the model moves, never the root's collider.
+    if (!RenderSystem::Get().meshesWanted)
+        return LeaveLateUpdate();
     ClipAnimation* impact = clip.Get();
     if (!impact)
         return;

@@ -19,11 +19,7 @@ public:
     Style style = Style::SHUDDER;
     platform::Ref<platform::ClipAnimation> clip;
 
-    void Start() override;
     void LateUpdate() override;
-
-private:
-    bool m_Drawn = true;
 };
 
 } // namespace game

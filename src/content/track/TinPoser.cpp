@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
+#include "platform/render/RenderSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,9 @@ using namespace platform;
 
 void TinPoser::LateUpdate()
 {
+    // The tin's model moves, its root and collider do not.
+    if (!RenderSystem::Get().meshesWanted)
+        return LeaveLateUpdate();
     Animator* tin = animator.Get();
     if (!tin || !tin->machine())
         return;

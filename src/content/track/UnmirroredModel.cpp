@@ -1,6 +1,7 @@
 #include "content/track/UnmirroredModel.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/render/RenderSystem.h"
 
 namespace game
 {
@@ -9,6 +10,8 @@ using namespace platform;
 
 void UnmirroredModel::LateUpdate()
 {
+    if (!RenderSystem::Get().meshesWanted)
+        return LeaveLateUpdate();
     Transform* parent = transform().parent();
     bool mirrored = parent && parent->lossyScale().x < 0.0f;
     if (mirrored == m_Mirrored)

@@ -58,6 +58,14 @@ public:
     // behaviour, it is enabled.
     bool isActiveAndEnabled() const { return m_Running; }
 
+protected:
+    // From inside an override whose work this process never needs (it moves only what is drawn, and
+    // nothing is): the world stops making that call on every instance of the class, as if the class had
+    // none. The component keeps running where it is, so the order of the others' calls holds, as it
+    // would not if it were switched off.
+    void LeaveUpdate() { m_Without |= k_Update; }
+    void LeaveLateUpdate() { m_Without |= k_LateUpdate; }
+
 private:
     friend class GameObject;
     friend class World;
