@@ -388,7 +388,12 @@ void CollisionWorld::UpdateWorldShape(Slot& slot)
 {
     const BodyPose& pose = slot.desc.pose;
     const ColliderShape& shape = slot.desc.shape;
-    glm::dmat3 rotation = RotationMatrix(pose.rotation);
+    if (!(pose.rotation == slot.matrixOf))
+    {
+        slot.rotation = RotationMatrix(pose.rotation);
+        slot.matrixOf = pose.rotation;
+    }
+    const glm::dmat3& rotation = slot.rotation;
     glm::dvec3 scale(pose.scale);
     glm::dvec3 center = glm::dvec3(pose.position) + rotation * (glm::dvec3(shape.center) * scale);
     if (shape.type == ShapeType::BOX)

@@ -74,6 +74,10 @@ private:
         PreciseBox box;
         PreciseSphere sphere;
         Aabb bounds;
+        // The matrix of the last rotation seen: most moves run along the track without turning. All
+        // zero is what the identity stands for, as RotationMatrix reads it.
+        glm::quat matrixOf{0.0f, 0.0f, 0.0f, 0.0f};
+        glm::dmat3 rotation{1.0};
     };
 
     Slot* Resolve(BodyHandle body);

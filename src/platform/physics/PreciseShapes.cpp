@@ -1,6 +1,9 @@
 #include "platform/physics/PreciseShapes.h"
 
+#include "platform/core/Bits.h"
+
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace platform
@@ -19,16 +22,34 @@ double Snap(double v)
     return v;
 }
 
+// The float one step from f, down or up; f is not NaN, and not the infinity in that direction. As
+// std::nextafter, without the library call a moved box makes six of.
+float StepDown(float f)
+{
+    if (f == 0.0f)
+        return -std::numeric_limits<float>::denorm_min();
+    uint32_t bits = BitCast<uint32_t>(f);
+    return BitCast<float>(f > 0.0f ? bits - 1 : bits + 1);
+}
+
+float StepUp(float f)
+{
+    if (f == 0.0f)
+        return std::numeric_limits<float>::denorm_min();
+    uint32_t bits = BitCast<uint32_t>(f);
+    return BitCast<float>(f > 0.0f ? bits + 1 : bits - 1);
+}
+
 float RoundDown(double v)
 {
     float f = static_cast<float>(v);
-    return static_cast<double>(f) > v ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
+    return static_cast<double>(f) > v ? StepDown(f) : f;
 }
 
 float RoundUp(double v)
 {
     float f = static_cast<float>(v);
-    return static_cast<double>(f) < v ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
+    return static_cast<double>(f) < v ? StepUp(f) : f;
 }
 
 Aabb RoundOut(const glm::dvec3& min, const glm::dvec3& max)

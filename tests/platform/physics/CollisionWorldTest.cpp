@@ -331,6 +331,29 @@ TEST_F(CollisionWorldTest, PoseScaleAndVelocityShapeTheWorldBody)
     EXPECT_NEAR(world.GetBounds(mover)->max.z, 2.3f, 1e-5f);
 }
 
+TEST_F(CollisionWorldTest, BoundsFollowEveryTurnAndMove)
+{
+    // Moves that keep the turn, then turns away and back: the bounds are always those of a fresh body.
+    const glm::quat quarter = glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 1, 0));
+    const glm::quat eighth = glm::angleAxis(glm::quarter_pi<float>(), glm::vec3(0, 1, 0));
+    const glm::quat none{1, 0, 0, 0};
+    BodyDesc desc = Obstacle({0, 0, 0}, {3, 1, 1});
+    BodyHandle box = world.Add(desc);
+    const BodyPose poses[] = {{{0, 0, 1}, quarter, {1, 1, 1}}, {{0, 0, 2}, quarter, {1, 1, 1}},
+                              {{0, 0, 3}, eighth, {1, 1, 1}},  {{0, 0, 4}, none, {1, 1, 1}},
+                              {{1, 0, 4}, quarter, {2, 1, 1}}, {{1, 0, 5}, none, {2, 1, 1}}};
+    for (const BodyPose& pose : poses)
+    {
+        ASSERT_TRUE(world.SetPose(box, pose));
+        CollisionWorld fresh;
+        desc.pose = pose;
+        BodyHandle same = fresh.Add(desc);
+        const Aabb got = *world.GetBounds(box), want = *fresh.GetBounds(same);
+        EXPECT_EQ(got.min, want.min) << pose.position.z;
+        EXPECT_EQ(got.max, want.max) << pose.position.z;
+    }
+}
+
 TEST_F(CollisionWorldTest, RayReturnsTheNearestBodyOnTheMask)
 {
     world.Add(Coin({0, 0, 2}));

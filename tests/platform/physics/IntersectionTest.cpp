@@ -1,4 +1,7 @@
 #include "platform/physics/Intersection.h"
+#include "platform/physics/PreciseShapes.h"
+
+#include "platform/core/Bits.h"
 
 #include <glm/gtc/constants.hpp>
 #include <gtest/gtest.h>
@@ -186,4 +189,32 @@ TEST(Intersection, RayAgainstSphere)
     EXPECT_FALSE(Raycast(Ray{{0, 0, -5}, k_Z}, ball, Down(4.5f)));
     EXPECT_FALSE(Raycast(Ray{{0, 0, 0.1f}, k_Z}, ball));
     EXPECT_FALSE(Raycast(Ray{{0, 0, -5}, -k_Z}, ball));
+}
+
+TEST(Intersection, BoundsRoundOutToTheNearestFloatsOutside)
+{
+    // A sphere's bounds in float hold its double extent: each side is the float at or just past it.
+    constexpr float k_Max = std::numeric_limits<float>::max();
+    constexpr float k_Tiny = std::numeric_limits<float>::denorm_min();
+    constexpr float k_Inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        double center, radius;
+        float min, max;
+    };
+    const Case cases[] = {
+        {0.1, 0.0, Down(0.1f), 0.1f},         // 0.1f lies above 0.1
+        {-0.1, 0.0, -0.1f, Up(-0.1f)},        // and -0.1f below -0.1
+        {0.5, 0.25, 0.25f, 0.75f},            // exact: nothing moves
+        {0.0, 1e-300, -k_Tiny, k_Tiny},       // past zero on both sides
+        {-1e-300, 0.0, -k_Tiny, -0.0f},       // a float -0 is above the value
+        {1e39, 0.0, k_Max, k_Inf},            // beyond the floats: down from infinity
+        {-1e39, 0.0, -k_Inf, -k_Max},
+    };
+    for (const Case& c : cases)
+    {
+        const Aabb bounds = BoundsOf(PreciseSphere{glm::dvec3(c.center), c.radius});
+        EXPECT_EQ(BitCast<uint32_t>(bounds.min.x), BitCast<uint32_t>(c.min)) << c.center << " " << c.radius;
+        EXPECT_EQ(BitCast<uint32_t>(bounds.max.x), BitCast<uint32_t>(c.max)) << c.center << " " << c.radius;
+    }
 }
