@@ -73,18 +73,29 @@ GameObject* Autopilot::FindShown(std::string_view name)
         // Nothing shows or hides while the menus are read, so one walk answers every look-up.
         m_ShownFound = true;
         m_Shown.fill(nullptr);
-        uint32_t lengths = 0;
-        for (std::string_view shown : k_ShownNames)
-            lengths |= 1u << shown.size();
-        for (GameObject* object : World::Get().objects())
+        const World& world = World::Get();
+        // The objects of those names, in the world's order, found again only when objects come or go:
+        // names are given as objects are made.
+        if (world.objectsVersion() != m_NamedVersion)
         {
-            const size_t length = object->name.size();
-            if (length >= 32 || !(lengths >> length & 1u) || !object->activeInHierarchy() || object->isTemplate())
-                continue;
-            for (size_t i = 0; i < k_ShownNames.size(); ++i)
-                if (!m_Shown[i] && object->name == k_ShownNames[i])
-                    m_Shown[i] = object;
+            m_NamedVersion = world.objectsVersion();
+            m_Named.clear();
+            uint32_t lengths = 0;
+            for (std::string_view shown : k_ShownNames)
+                lengths |= 1u << shown.size();
+            for (GameObject* object : world.objects())
+            {
+                const size_t length = object->name.size();
+                if (length >= 32 || !(lengths >> length & 1u))
+                    continue;
+                for (size_t i = 0; i < k_ShownNames.size(); ++i)
+                    if (object->name == k_ShownNames[i])
+                        m_Named.emplace_back(object, i);
+            }
         }
+        for (const auto& [object, i] : m_Named)
+            if (!m_Shown[i] && object->activeInHierarchy() && !object->isTemplate())
+                m_Shown[i] = object;
     }
     return m_Shown[static_cast<size_t>(known - k_ShownNames.begin())];
 }

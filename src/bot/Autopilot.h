@@ -124,6 +124,9 @@ private:
     std::vector<SeenSegment> m_Segments;
     std::array<platform::GameObject*, 14> m_Shown{};
     bool m_ShownFound = false;
+    // Every object of one of the names, and which, as of that version of the world's objects.
+    std::vector<std::pair<platform::GameObject*, size_t>> m_Named;
+    uint64_t m_NamedVersion = ~uint64_t{0};
     float m_NextTap = 0.0f;
     int m_SwipeCooldown = 0;
 };

@@ -78,6 +78,7 @@ GameObject* World::CreateObject(std::string_view name)
     object->m_Scene = currentScene;
     object->m_WorldIndex = static_cast<int>(m_ObjectList.size());
     m_ObjectList.push_back(object);
+    ++m_ObjectsVersion;
     object->m_ActiveInHierarchy = true;
     // The transform is the first component of every object.
     auto transform = std::make_unique<Transform>();
@@ -438,6 +439,7 @@ void World::DestroyObjectTree(GameObject& root)
         m_ObjectList[index] = m_ObjectList.back();
         m_ObjectList[index]->m_WorldIndex = static_cast<int>(index);
         m_ObjectList.pop_back();
+        ++m_ObjectsVersion;
         for (Transform* child : object->transform().children())
         {
             child->m_Parent = nullptr;

@@ -47,6 +47,8 @@ public:
 
     GameObject* CreateObject(std::string_view name);
     const std::vector<GameObject*>& objects() const { return m_ObjectList; }
+    // Changes whenever an object joins or leaves objects(), so a walk's findings may be kept until then.
+    uint64_t objectsVersion() const { return m_ObjectsVersion; }
 
     void RequestDestroy(Object& target);
     void DestroyNow(Object& target);
@@ -126,6 +128,7 @@ private:
     };
     std::vector<Listed> m_CallerSnapshot;
     uint64_t m_Leaves = 0; // components that left the running list, ever
+    uint64_t m_ObjectsVersion = 0;
     std::vector<ObjectId> m_PendingStart;
     std::vector<ObjectId> m_StartSnapshot;
     std::vector<ObjectId> m_DestroyQueue;

@@ -103,7 +103,12 @@ void RenderSystem::Render()
     backend->DrawFrame(m_Cameras, m_Scene, m_Settings, m_Ui);
 }
 
-void MeshRenderer::OnEnable() { RenderSystem::Get().Add(*this); }
+void MeshRenderer::OnEnable()
+{
+    // Hundreds join and leave a run, each looked for in the list: where nothing draws there is none.
+    if (RenderSystem::Get().meshesWanted)
+        RenderSystem::Get().Add(*this);
+}
 void MeshRenderer::OnDisable() { RenderSystem::Get().Remove(*this); }
 
 RenderCamera Camera::ToRenderCamera() const

@@ -27,7 +27,8 @@ public:
     static RenderSettings& settings() { return Get().m_Settings; }
 
     RenderBackend* backend = nullptr;
-    // False in a run that never draws (headless): content may then leave its models unbuilt.
+    // False in a run that never draws (headless), from before anything is made: content may then leave
+    // its models unbuilt, and renderers are not listed.
     bool meshesWanted = true;
     // Paints the UI of the frame; installed by the UI layer.
     std::function<void(UiDrawList&)> paintUi;
