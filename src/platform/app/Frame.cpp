@@ -20,11 +20,22 @@ template <typename Call>
 void ForEachSystem(uint8_t callBit, Call call)
 {
     // Systems may register others while a phase runs; those join next frame.
-    const std::vector<EngineSystem*>& systems = World::Get().systems();
+    World& world = World::Get();
+    const std::vector<EngineSystem*>& systems = world.systemsWith(callBit);
     size_t count = systems.size();
-    for (size_t i = 0; i < count && i < systems.size(); ++i)
-        if (!(systems[i]->without & callBit))
-            call(*systems[i]);
+    for (size_t i = 0; i < count && i < systems.size();)
+    {
+        EngineSystem* system = systems[i];
+        call(*system);
+        // The base version noted that the class has no such call.
+        if (system->without & callBit && i < systems.size() && systems[i] == system)
+        {
+            world.DropSystemCall(callBit, system);
+            --count;
+        }
+        else
+            ++i;
+    }
 }
 } // namespace
 

@@ -457,13 +457,26 @@ void World::DestroyObjectTree(GameObject& root)
 void World::Join(EngineSystem* system)
 {
     if (std::find(m_Systems.begin(), m_Systems.end(), system) == m_Systems.end())
+    {
         m_Systems.push_back(system);
+        for (size_t slot = 0; slot < m_SystemsWith.size(); ++slot)
+            if (!(system->without & (1u << slot)))
+                m_SystemsWith[slot].push_back(system);
+    }
     system->addedTo = m_Number;
+}
+
+void World::DropSystemCall(uint8_t call, EngineSystem* system)
+{
+    std::vector<EngineSystem*>& list = m_SystemsWith[CallSlot(call)];
+    list.erase(std::remove(list.begin(), list.end(), system), list.end());
 }
 
 void World::RemoveSystem(EngineSystem* system)
 {
     m_Systems.erase(std::remove(m_Systems.begin(), m_Systems.end(), system), m_Systems.end());
+    for (std::vector<EngineSystem*>& list : m_SystemsWith)
+        list.erase(std::remove(list.begin(), list.end(), system), list.end());
     if (system->addedTo == m_Number)
         system->addedTo = 0;
 }

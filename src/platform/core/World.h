@@ -2,6 +2,7 @@
 #include "platform/core/Object.h"
 
 #include <array>
+#include <bit>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -31,6 +32,7 @@ public:
 
     static constexpr uint8_t k_BeginFrame = 1, k_FixedStep = 2, k_AfterUpdate = 4, k_AfterLateUpdate = 8,
                              k_Render = 16, k_EndFrame = 32;
+    static constexpr int k_Calls = 6;
     uint8_t without = 0; // the frame calls this system's class does not override
     uint64_t addedTo = 0; // the number of the world whose list holds it, so adding again costs nothing
     // A component is going away: forget anything that points at it.
@@ -80,6 +82,11 @@ public:
     }
     void RemoveSystem(EngineSystem* system);
     const std::vector<EngineSystem*>& systems() const { return m_Systems; }
+    // The systems of systems() in their order, but for those known not to have that call (a bit of
+    // EngineSystem::without): the frame walks only these.
+    const std::vector<EngineSystem*>& systemsWith(uint8_t call) const { return m_SystemsWith[CallSlot(call)]; }
+    // A system's class was seen not to have the call: it leaves that list.
+    void DropSystemCall(uint8_t call, EngineSystem* system);
 
     // Lifecycle plumbing used by GameObject and Behaviour.
     void OnComponentAdded(Component& component);
@@ -135,6 +142,8 @@ private:
     std::vector<ObjectId> m_DestroySnapshot;
     recycled::vector<ObjectId> m_Built;
     std::vector<EngineSystem*> m_Systems;
+    std::array<std::vector<EngineSystem*>, EngineSystem::k_Calls> m_SystemsWith;
+    static size_t CallSlot(uint8_t call) { return static_cast<size_t>(std::countr_zero(call)); }
     int m_BuildDepth = 0;
 };
 

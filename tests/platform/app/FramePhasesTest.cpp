@@ -24,6 +24,21 @@ struct Painter : EngineSystem
 struct Heir : Painter
 {
 };
+// Adds the other at each begin of a frame.
+struct Sponsor : EngineSystem
+{
+    EngineSystem* other = nullptr;
+    void BeginFrame() override
+    {
+        g_Heard.push_back("sponsor begin");
+        World::Get().AddSystem(other);
+    }
+};
+struct Joiner : EngineSystem
+{
+    void BeginFrame() override { g_Heard.push_back("joiner begin"); }
+    void Render() override { g_Heard.push_back("joiner render"); }
+};
 class FramePhases : public EngineFixture
 {
 };
@@ -59,4 +74,25 @@ TEST_F(FramePhases, SystemsHearThePhasesTheyHaveEveryFrameAndJoinAgainAfterARese
     World::Get().AddSystem(&painter);
     EXPECT_EQ(World::Get().systems().size(), 1u);
     World::Get().RemoveSystem(&painter);
+}
+
+TEST_F(FramePhases, SystemsJoiningOrLeavingKeepTheOthersOrder)
+{
+    // Joined during a frame's begin: heard from the next phase on.
+    Sponsor sponsor;
+    Joiner joiner;
+    Painter leaver, painter;
+    sponsor.other = &joiner;
+    for (EngineSystem* system : std::initializer_list<EngineSystem*>{&sponsor, &leaver, &painter})
+        World::Get().AddSystem(system);
+    g_Heard.clear();
+    Frames(1, 0.02f);
+    EXPECT_EQ(g_Heard, (std::vector<std::string>{"sponsor begin", "render", "render", "joiner render"}));
+    // Taken out: heard no more, and those after it still are, in order.
+    World::Get().RemoveSystem(&leaver);
+    g_Heard.clear();
+    Frames(1, 0.02f);
+    EXPECT_EQ(g_Heard, (std::vector<std::string>{"sponsor begin", "joiner begin", "render", "joiner render"}));
+    for (EngineSystem* system : std::initializer_list<EngineSystem*>{&sponsor, &joiner, &painter})
+        World::Get().RemoveSystem(system);
 }
