@@ -150,6 +150,9 @@ bool Autopilot::SameShape(const SeenSegment& seen, const Transform& segment, con
 {
     if (seen.skip != skip || seen.skipToo != skipToo || seen.active != segment.gameObject().activeInHierarchy())
         return false;
+    // Nothing below changed at all, skipped subtrees included.
+    if (seen.version == segment.subtreeVersion())
+        return true;
     size_t at = 0;
     for (const Transform* child : segment.children())
     {
@@ -172,13 +175,17 @@ const std::vector<BoxCollider*>& Autopilot::SegmentBoxes(const TrackSegment& seg
     bool fresh = false;
     SeenSegment& seen = EntryAt(m_Segments, cursor, segment.id(), fresh);
     if (!fresh && SameShape(seen, root, skip, skipToo))
+    {
+        seen.version = root.subtreeVersion();
         return seen.boxes;
+    }
     m_Boxes.clear();
     CollectObstacleBoxes(root, skip, skipToo, objectCursor);
     seen.id = segment.id();
     seen.skip = skip;
     seen.skipToo = skipToo;
     seen.active = root.gameObject().activeInHierarchy();
+    seen.version = root.subtreeVersion();
     seen.children.clear();
     for (const Transform* child : root.children())
         if (child != skip && child != skipToo)

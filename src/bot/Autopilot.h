@@ -100,6 +100,7 @@ private:
         const platform::Transform* skip = nullptr;
         const platform::Transform* skipToo = nullptr;
         bool active = false;
+        uint64_t version = 0; // the segment's own subtree version when last found the same
         std::vector<std::pair<const platform::Transform*, uint64_t>> children;
         std::vector<platform::BoxCollider*> boxes;
     };
