@@ -7,6 +7,7 @@
 #include "game_flow/MainMenu.h"
 #include "game_flow/StartButton.h"
 #include "platform/assets/AssetLoader.h"
+#include "platform/core/Application.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -92,6 +93,8 @@ void BuildMenu()
         if (StartButton* s = startRef.Get())
             s->StartGame();
     });
+    // Back on the title leaves the game, as on a phone's home screen; not while a popup covers Play.
+    BackKey(play, [] { Application::Quit(); });
     Button* race = MakeButton("RaceButton", root, Anchor::Bottom, Vector2(0.0f, 200.0f), Vector2(640.0f, 160.0f),
                               "Red-light race", Palette::Warm, "trophy");
     Ref<MainMenu> menuRef = race->gameObject().AddComponent<MainMenu>();

@@ -82,3 +82,38 @@ TEST(MenuFlow, BuyPickRunAndSignTheScore)
         EXPECT_GT(signed_->score, 0);
     });
 }
+
+// The phone's back button (Escape) closes the topmost screen only, and on the title leaves the game.
+TEST(MenuFlow, BackClosesTheTopmostScreenAndLeavesFromTheTitle)
+{
+    TempDir dir;
+    WithProfile(dir.path(), [](PlayerData& data) {
+        data.tutorialDone = true;
+        data.licenceAccepted = true;
+        ASSERT_TRUE(data.Save());
+    });
+    std::string script = dir.path() + "/script.txt";
+    // Each wait after a back needs the screen below uncovered: the popup closed and the game still runs.
+    std::ofstream(script) << "1 wait SettingsButton\n"
+                             "5 tap SettingsButton\n"
+                             "6 wait CloseSettingsButton\n"
+                             "10 key Escape\n"
+                             "11 wait StartButton\n"
+                             "15 tap StartButton\n"
+                             "16 wait ShopButton\n"
+                             "20 tap ShopButton\n"
+                             "21 wait CloseShopButton\n"
+                             "25 key Escape\n"
+                             "26 wait RunButton\n";
+    GameRun menus = RunGame("--headless --scene start --frames 600 --stats --data-dir '" + dir.path() + "' --script '" +
+                            script + "'");
+    ASSERT_EQ(menus.status, 0) << menus.output;
+    EXPECT_EQ(StatValue(menus.output, "frames"), 600.0) << "back in a popup must not leave the game";
+
+    std::ofstream(script) << "1 wait StartButton\n"
+                             "5 key Escape\n";
+    GameRun title = RunGame("--headless --scene start --frames 600 --stats --data-dir '" + dir.path() + "' --script '" +
+                            script + "'");
+    ASSERT_EQ(title.status, 0) << title.output;
+    EXPECT_LT(StatValue(title.output, "frames"), 60.0);
+}

@@ -38,8 +38,8 @@ DataDeleteConfirmation* BuildDataDeleteScreen(int sortOrder)
     MakeButton("ConfirmButton", body, Anchor::Bottom, Vector2(0.0f, 230.0f), Vector2(600.0f, 150.0f),
                "Delete", Color::Hex(0xB3261E))
         ->onClick.AddListener(call(&DataDeleteConfirmation::Confirm));
-    MakeButton("DenyButton", body, Anchor::Bottom, Vector2(0.0f, 50.0f), Vector2(600.0f, 150.0f),
-               "Keep my progress", Palette::Ink)
+    BackKey(MakeButton("DenyButton", body, Anchor::Bottom, Vector2(0.0f, 50.0f), Vector2(600.0f, 150.0f),
+                       "Keep my progress", Palette::Ink))
         ->onClick.AddListener(call(&DataDeleteConfirmation::Deny));
     canvas->gameObject().SetActive(false);
     return popup;

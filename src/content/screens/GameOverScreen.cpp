@@ -70,8 +70,8 @@ void BuildGameOverScreen(GameOverState& state)
     MakeButton("RunAgainButton", c, Anchor::Bottom, Vector2(0.0f, 400.0f), Vector2(740.0f, 170.0f), "Run again",
                Palette::Go, "play")
         ->onClick.AddListener(call(&GameOverState::RunAgain));
-    MakeButton("LoadoutButton", c, Anchor::Bottom, Vector2(0.0f, 220.0f), Vector2(740.0f, 150.0f), "Loadout",
-               Palette::Warm, "arrow_left")
+    BackKey(MakeButton("LoadoutButton", c, Anchor::Bottom, Vector2(0.0f, 220.0f), Vector2(740.0f, 150.0f), "Loadout",
+                       Palette::Warm, "arrow_left"))
         ->onClick.AddListener(call(&GameOverState::GoToLoadout));
     MakeButton("FullLeaderboardButton", c, Anchor::Bottom, Vector2(-190.0f, 40.0f), Vector2(360.0f, 150.0f), "Scores",
                Palette::Sky, "trophy")

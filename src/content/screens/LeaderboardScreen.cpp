@@ -106,8 +106,8 @@ Leaderboard* BuildLeaderboardScreen(const std::string& name, int sortOrder)
     Leaderboard* board = BuildLeaderboardTable(*area, k_FullTableRows, false, canvas->gameObject());
 
     Ref<Leaderboard> boardRef = board;
-    MakeButton("CloseLeaderboardButton", card->transform(), Anchor::Bottom, Vector2(0.0f, 40.0f),
-               Vector2(560.0f, 150.0f), "Close", Palette::Warm, "close")
+    BackKey(MakeButton("CloseLeaderboardButton", card->transform(), Anchor::Bottom, Vector2(0.0f, 40.0f),
+                       Vector2(560.0f, 150.0f), "Close", Palette::Warm, "close"))
         ->onClick.AddListener([boardRef] {
             if (Leaderboard* b = boardRef.Get())
                 b->Close();

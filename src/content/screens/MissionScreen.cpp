@@ -104,8 +104,8 @@ MissionUI* BuildMissionScreen(int sortOrder)
     missions->missionEntryPrefab = k_EntryKey;
     missions->addMissionButtonPrefab = k_SlotKey;
     Ref<MissionUI> missionsRef = missions;
-    MakeButton("CloseMissionsButton", card->transform(), Anchor::Bottom, Vector2(0.0f, 40.0f), Vector2(560.0f, 150.0f),
-               "Close", Palette::Warm, "close")
+    BackKey(MakeButton("CloseMissionsButton", card->transform(), Anchor::Bottom, Vector2(0.0f, 40.0f),
+                       Vector2(560.0f, 150.0f), "Close", Palette::Warm, "close"))
         ->onClick.AddListener([missionsRef] {
             if (MissionUI* m = missionsRef.Get())
                 m->Close();

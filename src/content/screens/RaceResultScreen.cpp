@@ -61,8 +61,8 @@ void BuildRaceResultScreen(RaceResult result)
         if (FinishMenu* m = menuRef.Get())
             m->GoToScene("SampleScene2");
     });
-    Button* home = MakeButton("HomeButton", root, Anchor::Bottom, Vector2(0.0f, 200.0f), Vector2(400.0f, 150.0f), "Home",
-                              RaceScreenKit::k_Calm);
+    Button* home = BackKey(MakeButton("HomeButton", root, Anchor::Bottom, Vector2(0.0f, 200.0f), Vector2(400.0f, 150.0f),
+                                      "Home", RaceScreenKit::k_Calm));
     home->onClick.AddListener([menuRef] {
         if (FinishMenu* m = menuRef.Get())
             m->GoToScene("SampleSceneMainScreen");

@@ -34,8 +34,8 @@ void BuildRaceTitleScreen()
 
     auto* menu = canvas->gameObject().AddComponent<FinishMenu>();
     Ref<FinishMenu> menuRef = menu;
-    Button* home = MakeButton("HomeButton", root, Anchor::Bottom, Vector2(-275.0f, 200.0f), Vector2(250.0f, 150.0f),
-                              "Home", RaceScreenKit::k_Calm);
+    Button* home = BackKey(MakeButton("HomeButton", root, Anchor::Bottom, Vector2(-275.0f, 200.0f),
+                                      Vector2(250.0f, 150.0f), "Home", RaceScreenKit::k_Calm));
     home->onClick.AddListener([menuRef] {
         if (FinishMenu* m = menuRef.Get())
             m->GoToScene("start");

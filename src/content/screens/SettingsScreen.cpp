@@ -81,8 +81,8 @@ SettingPopup* BuildSettingsScreen(LoadoutState* loadout, int sortOrder)
     MakeButton("DeleteDataButton", body, Anchor::Bottom, Vector2(0.0f, 230.0f), Vector2(600.0f, 150.0f),
                "Delete data", Color::Hex(0xB3261E))
         ->onClick.AddListener(call(&SettingPopup::DeleteData));
-    MakeButton("CloseSettingsButton", body, Anchor::Bottom, Vector2(0.0f, 50.0f), Vector2(600.0f, 150.0f),
-               "Close", Palette::Ink, "close")
+    BackKey(MakeButton("CloseSettingsButton", body, Anchor::Bottom, Vector2(0.0f, 50.0f), Vector2(600.0f, 150.0f),
+                       "Close", Palette::Ink, "close"))
         ->onClick.AddListener(call(&SettingPopup::Close));
 
     popup->confirmationPopup = BuildDataDeleteScreen(sortOrder + 1);

@@ -172,6 +172,7 @@ void BuildShop()
     close->GetComponent<Image>()->outlineColor = Palette::Ink;
     close->GetComponent<Image>()->outlineWidth = 6.0f;
     close->onClick.AddListener(call(&ShopUI::CloseScene));
+    BackKey(close);
 
     // A developer's button that never works; it stays out of sight.
     Button* cheat = MakeIconButton("CheatButton", root, Anchor::BottomRight, Vector2(0.0f), 60.0f, "star");

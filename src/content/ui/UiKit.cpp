@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 
 namespace game::ui
@@ -114,6 +115,15 @@ Button* MakeIconButton(const std::string& name, Transform& parent, Vector2 ancho
     Label(*text, "", 10.0f);
     RectTransform* iconRect = Fill("Icon", rect->transform(), size * 0.18f);
     Icon(*iconRect, icon);
+    return button;
+}
+
+Button* BackKey(Button* button, std::function<void()> action)
+{
+    auto* shortcut = button->gameObject().AddComponent<KeyShortcut>();
+    shortcut->key = "Escape";
+    shortcut->button = button;
+    shortcut->action = std::move(action);
     return button;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 
+#include <functional>
 #include <string>
 
 namespace game::ui
@@ -70,6 +71,9 @@ platform::Button* MakeButton(const std::string& name, platform::Transform& paren
 platform::Button* MakeIconButton(const std::string& name, platform::Transform& parent, platform::Vector2 anchor,
                                  platform::Vector2 offset, float size, const std::string& icon,
                                  platform::Color fill = Palette::Hud);
+// The phone's back button (the desktop's Escape) presses this button while a finger could; with an
+// action, it does that instead.
+platform::Button* BackKey(platform::Button* button, std::function<void()> action = {});
 platform::Slider* MakeSlider(const std::string& name, platform::Transform& parent, platform::Vector2 anchor,
                              platform::Vector2 offset, platform::Vector2 size, float value);
 platform::InputField* MakeInputField(const std::string& name, platform::Transform& parent, platform::Vector2 anchor,

@@ -159,14 +159,28 @@ bool EventSystem::IsWidgetReady(const std::string& path)
 {
     EventSystem& events = Get();
     const UiTree::Node* node = events.FindWidget(path, false);
-    RectTransform* rt = node ? node->rectTransform.Get() : nullptr;
+    return node && events.IsReady(*node);
+}
+
+bool EventSystem::IsReady(const Selectable& widget)
+{
+    LayOut();
+    for (const UiTree::Node& node : m_Tree.nodes())
+        if (node.rectTransform.Get() == widget.GetComponent<RectTransform>())
+            return IsReady(node);
+    return false;
+}
+
+bool EventSystem::IsReady(const UiTree::Node& node)
+{
+    RectTransform* rt = node.rectTransform.Get();
     auto* widget = rt ? rt->GetComponent<Selectable>() : nullptr;
-    if (!widget || !widget->IsInteractable() || !events.AcceptsPresses(*widget))
+    if (!widget || !widget->IsInteractable() || !AcceptsPresses(*widget))
         return false;
-    Rect target = PressTarget(*node);
+    Rect target = PressTarget(node);
     if (target.width() <= 0.0f || target.height() <= 0.0f)
         return false;
-    UiTree::Hit hit = events.m_Tree.Raycast(target.center() * events.m_Tree.ScaleOf(node->canvas));
+    UiTree::Hit hit = m_Tree.Raycast(target.center() * m_Tree.ScaleOf(node.canvas));
     Graphic* graphic = hit.graphic.Get();
     return graphic && HandlerAbove(&graphic->gameObject(), false) == widget;
 }

@@ -11,6 +11,7 @@
 namespace platform
 {
 
+class Selectable;
 class UiPainter;
 struct Touch;
 
@@ -51,8 +52,10 @@ public:
     // with change notification, as a drag would. False when there is no such interactable slider.
     static bool MoveSlider(const std::string& argument);
 
-    // The widget has been on screen long enough to take presses (and key shortcuts).
+    // The widget has been on screen long enough to take presses.
     bool AcceptsPresses(const PointerHandler& handler) const;
+    // The widget is shown, past its guard, interactable and not covered: a finger could press it now.
+    bool IsReady(const Selectable& widget);
 
     void BeginFrame() override;
 
@@ -95,6 +98,7 @@ private:
     // The one active laid-out object a name or path picks out, with the tree laid out afresh; logs a
     // path that several objects match when told to.
     const UiTree::Node* FindWidget(const std::string& path, bool logAmbiguous);
+    bool IsReady(const UiTree::Node& node);
     bool Press(const std::string& path, bool logAmbiguous);
     Pointer* FindPointer(int fingerId);
     void RunDeferredTaps();

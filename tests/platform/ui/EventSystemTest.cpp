@@ -240,6 +240,45 @@ TEST_F(EventSystemTest, EscapeTogglesThePauseMenuOnceAPress)
     EXPECT_FALSE(paused);
 }
 
+TEST_F(EventSystemTest, EscapeClosesTheTopmostScreenOnly)
+{
+    // A shop, and a popup over it; each screen's Escape presses its own close button. Whichever
+    // shortcut runs first, one press closes the popup alone, and the next the shop.
+    for (bool popupFirst : {false, true})
+    {
+        SCOPED_TRACE(popupFirst ? "the popup's shortcut runs first" : "the shop's shortcut runs first");
+        RectTransform* shop = MakeRect("Shop", canvas->transform(), {540, 960}, {1080, 1920});
+        RectTransform* popup = MakeRect("Popup", canvas->transform(), {540, 960}, {1080, 1920});
+        popup->gameObject().AddComponent<Image>(); // the shade that covers the shop
+        Button* closeShop = MakeButton("CloseShop", shop->transform(), {540, 400}, {400, 150});
+        Button* closePopup = MakeButton("ClosePopup", popup->transform(), {540, 1500}, {400, 150});
+        closeShop->onClick.AddListener([&] { shop->gameObject().SetActive(false); });
+        closePopup->onClick.AddListener([&] { popup->gameObject().SetActive(false); });
+        // Each screen carries its own shortcut; the order they were added is the order they run.
+        std::vector<std::pair<RectTransform*, Button*>> order{{shop, closeShop}, {popup, closePopup}};
+        if (popupFirst)
+            std::swap(order[0], order[1]);
+        for (auto [screen, button] : order)
+        {
+            auto* shortcut = screen->gameObject().AddComponent<KeyShortcut>();
+            shortcut->key = "Escape";
+            shortcut->button = button;
+        }
+        Frames(10);
+        Input::PressKey("Escape");
+        Frames(2);
+        EXPECT_FALSE(popup->gameObject().activeSelf());
+        EXPECT_TRUE(shop->gameObject().activeSelf()) << "the shop was covered when the key went down";
+        Frames(10);
+        Input::PressKey("Escape");
+        Frames(2);
+        EXPECT_FALSE(shop->gameObject().activeSelf());
+        for (RectTransform* screen : {shop, popup})
+            Destroy(&screen->gameObject());
+        Frames(1);
+    }
+}
+
 TEST_F(EventSystemTest, ReportsFingersThatStartOnTheUi)
 {
     MakeButton("Pause", canvas->transform(), {100, 1800}, {150, 150});
