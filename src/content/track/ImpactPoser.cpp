@@ -11,6 +11,13 @@ namespace game
 
 using namespace platform;
 
+void ImpactClip::Update()
+{
+    if (!RenderSystem::Get().meshesWanted)
+        return LeaveUpdate();
+    ClipAnimation::Update();
+}
+
 void ImpactPoser::LateUpdate()
 {
     // Only the model moves, never the root's collider.

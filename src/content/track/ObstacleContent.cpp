@@ -240,7 +240,7 @@ Kind* MakeRoot(const std::string& key, GameObject*& root, Vector3 center, Vector
 // A static model that reacts to a hit through its clip.
 void AddImpactModel(GameObject& root, const Parts& parts, std::shared_ptr<const Mesh> mesh, ImpactPoser::Style style, float clipLength)
 {
-    auto* clip = root.AddComponent<ClipAnimation>();
+    auto* clip = root.AddComponent<ImpactClip>();
     clip->player = ClipPlayer("Impact", clipLength, false);
     GameObject* model = Part("Model", root.transform(), std::move(mesh), parts, Vector3(0.0f));
     auto* poser = model->AddComponent<ImpactPoser>();
