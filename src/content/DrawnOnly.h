@@ -1,6 +1,9 @@
 #pragma once
 #include "platform/core/Behaviour.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/RenderSystem.h"
+
+#include <memory>
 
 namespace game
 {
@@ -13,6 +16,15 @@ inline bool SwitchOffWhereNothingDraws(platform::Behaviour& behaviour)
         return false;
     behaviour.SetEnabled(false);
     return true;
+}
+
+// A model's mesh, made only where something draws. Elsewhere an empty mesh stands in, so the renderers
+// and objects built around it are all there as usual.
+template <class Make> std::shared_ptr<platform::Mesh> DrawnMesh(Make make)
+{
+    if (!platform::RenderSystem::Get().meshesWanted)
+        return std::make_shared<platform::Mesh>();
+    return std::make_shared<platform::Mesh>(make());
 }
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "content/characters/Clover.h"
 
+#include "content/DrawnOnly.h"
 #include "content/characters/CharacterAnimation.h"
 #include "content/characters/CharacterRig.h"
 #include "content/characters/CharacterShapes.h"
@@ -101,14 +102,16 @@ void RegisterClover()
             parts->sounds = CharacterSounds::Make({k_Name, 880.0f, Waveform::SINE, 5000.0f});
             parts->hipHeight = 0.34f;
             parts->neckHeight = 0.42f;
-            parts->body = std::make_shared<Mesh>(Body());
-            parts->head = std::make_shared<Mesh>(Head());
-            parts->armLeft = parts->armRight = std::make_shared<Mesh>(CharacterShapes::Arm(0.2f, 0.048f, k_Fur, k_Fur));
+            parts->body = DrawnMesh(Body);
+            parts->head = DrawnMesh(Head);
+            parts->armLeft = parts->armRight =
+                DrawnMesh([&] { return CharacterShapes::Arm(0.2f, 0.048f, k_Fur, k_Fur); });
             // Big hind feet: the bunny's hallmark.
-            parts->legLeft = parts->legRight = std::make_shared<Mesh>(CharacterShapes::Leg(0.34f, 0.07f, k_Fur, k_Shade, 0.26f));
-            parts->tail = std::make_shared<Mesh>(MB::Sphere(0.08f, 8, 6, Color::White()));
+            parts->legLeft = parts->legRight =
+                DrawnMesh([&] { return CharacterShapes::Leg(0.34f, 0.07f, k_Fur, k_Shade, 0.26f); });
+            parts->tail = DrawnMesh([&] { return MB::Sphere(0.08f, 8, 6, Color::White()); });
             parts->tailRoot = Vector3(0.0f, 0.08f, -0.16f);
-            parts->accessoryMeshes = {std::make_shared<Mesh>(CloverCrown())};
+            parts->accessoryMeshes = {DrawnMesh(CloverCrown)};
         }
         CharacterRig rig = CharacterRig::Assemble(*parts, k_Name);
         rig.character->cost = k_Cost;

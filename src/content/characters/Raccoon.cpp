@@ -1,5 +1,6 @@
 #include "content/characters/Raccoon.h"
 
+#include "content/DrawnOnly.h"
 #include "content/characters/CharacterAnimation.h"
 #include "content/characters/CharacterRig.h"
 #include "content/characters/CharacterShapes.h"
@@ -125,13 +126,18 @@ void RegisterRaccoon()
             parts->material = MakeCharacterMaterial(k_Name);
             parts->controller = CharacterAnimation::MakeController(k_Name);
             parts->sounds = CharacterSounds::Make({k_Name, 420.0f, Waveform::SQUARE, 1800.0f});
-            parts->body = std::make_shared<Mesh>(Body());
-            parts->head = std::make_shared<Mesh>(Head());
-            parts->armLeft = parts->armRight = std::make_shared<Mesh>(CharacterShapes::Arm(0.22f, 0.052f, k_Fur, k_Dark));
-            parts->legLeft = parts->legRight = std::make_shared<Mesh>(CharacterShapes::Leg(0.36f, 0.068f, k_Fur, k_Dark));
+            parts->body = DrawnMesh(Body);
+            parts->head = DrawnMesh(Head);
+            parts->armLeft = parts->armRight =
+                DrawnMesh([&] { return CharacterShapes::Arm(0.22f, 0.052f, k_Fur, k_Dark); });
+            parts->legLeft = parts->legRight =
+                DrawnMesh([&] { return CharacterShapes::Leg(0.36f, 0.068f, k_Fur, k_Dark); });
             // Bushy and ringed, thicker than the cat's.
-            parts->tail = std::make_shared<Mesh>(CharacterShapes::Tail(0.4f, 0.26f, 0.075f, 0.05f, 8, {k_Fur, k_Mask}));
-            parts->accessoryMeshes = {std::make_shared<Mesh>(Scarf()), std::make_shared<Mesh>(Crown())};
+            parts->tail = DrawnMesh(
+                [&] {
+                    return CharacterShapes::Tail(0.4f, 0.26f, 0.075f, 0.05f, 8, {k_Fur, k_Mask});
+                });
+            parts->accessoryMeshes = {DrawnMesh(Scarf), DrawnMesh(Crown)};
         }
         CharacterRig rig = CharacterRig::Assemble(*parts, k_Name);
         rig.character->cost = k_Cost;

@@ -1,5 +1,6 @@
 #include "content/characters/RustyPaws.h"
 
+#include "content/DrawnOnly.h"
 #include "content/characters/CharacterAnimation.h"
 #include "content/characters/CharacterRig.h"
 #include "content/characters/CharacterShapes.h"
@@ -136,13 +137,17 @@ void RegisterRustyPaws()
             parts->material = MakeCharacterMaterial(k_Name);
             parts->controller = CharacterAnimation::MakeController(k_Name);
             parts->sounds = CharacterSounds::Make({k_Name, 620.0f, Waveform::TRIANGLE, 3200.0f});
-            parts->body = std::make_shared<Mesh>(Body());
-            parts->head = std::make_shared<Mesh>(Head());
-            parts->armLeft = parts->armRight = std::make_shared<Mesh>(CharacterShapes::Arm(0.22f, 0.05f, k_Fur, k_Cream));
-            parts->legLeft = parts->legRight = std::make_shared<Mesh>(CharacterShapes::Leg(0.36f, 0.065f, k_Fur, k_Cream));
-            parts->tail = std::make_shared<Mesh>(
-                CharacterShapes::Tail(0.34f, 0.3f, 0.045f, 0.035f, 8, {k_Fur, k_Stripe}));
-            parts->accessoryMeshes = {std::make_shared<Mesh>(PartyHat()), std::make_shared<Mesh>(Sunglasses())};
+            parts->body = DrawnMesh(Body);
+            parts->head = DrawnMesh(Head);
+            parts->armLeft = parts->armRight =
+                DrawnMesh([&] { return CharacterShapes::Arm(0.22f, 0.05f, k_Fur, k_Cream); });
+            parts->legLeft = parts->legRight =
+                DrawnMesh([&] { return CharacterShapes::Leg(0.36f, 0.065f, k_Fur, k_Cream); });
+            parts->tail = DrawnMesh(
+                [&] {
+                    return CharacterShapes::Tail(0.34f, 0.3f, 0.045f, 0.035f, 8, {k_Fur, k_Stripe});
+                });
+            parts->accessoryMeshes = {DrawnMesh(PartyHat), DrawnMesh(Sunglasses)};
         }
         CharacterRig rig = CharacterRig::Assemble(*parts, k_Name);
         rig.character->cost = k_Cost;

@@ -1,6 +1,7 @@
 #include "content/track/ObstacleContent.h"
 
 #include "audio/LanePan.h"
+#include "content/DrawnOnly.h"
 #include "content/RunTuning.h"
 #include "content/music/MusicPlayerContent.h"
 #include "content/track/DogPoser.h"
@@ -194,16 +195,24 @@ const Parts& Build(std::shared_ptr<Parts>& parts)
         parts->sounds = TrackSounds::Make();
         parts->dogController = DogController();
         parts->tinController = TinController();
-        parts->barricade = std::make_shared<Mesh>(Barricade());
-        parts->lowBarrier = std::make_shared<Mesh>(LowBarrier());
-        parts->highBar = std::make_shared<Mesh>(HighBar());
-        parts->tin = std::make_shared<Mesh>(Tin());
-        parts->dogBody = std::make_shared<Mesh>(DogBody());
-        parts->dogHead = std::make_shared<Mesh>(DogHead());
-        parts->dogLeg = std::make_shared<Mesh>(MB::Combine({{MB::Cylinder(0.045f, 0.2f, 6, k_Fur), MB::Trs({0, -0.1f, 0})},
-                                                             {MB::Sphere(0.05f, 6, 4, k_FurLight), MB::Trs({0, -0.2f, 0.02f})}}));
-        parts->dogTail = std::make_shared<Mesh>(MB::Combine({{MB::Cylinder(0.04f, 0.02f, 0.2f, 6, k_Fur), MB::Trs({0, 0.1f, 0})},
-                                                              {MB::Sphere(0.035f, 5, 3, k_FurLight), MB::Trs({0, 0.2f, 0})}}));
+        parts->barricade = DrawnMesh(Barricade);
+        parts->lowBarrier = DrawnMesh(LowBarrier);
+        parts->highBar = DrawnMesh(HighBar);
+        parts->tin = DrawnMesh(Tin);
+        parts->dogBody = DrawnMesh(DogBody);
+        parts->dogHead = DrawnMesh(DogHead);
+        parts->dogLeg = DrawnMesh(
+            [&]
+            {
+                return MB::Combine({{MB::Cylinder(0.045f, 0.2f, 6, k_Fur), MB::Trs({0, -0.1f, 0})},
+                                    {MB::Sphere(0.05f, 6, 4, k_FurLight), MB::Trs({0, -0.2f, 0.02f})}});
+            });
+        parts->dogTail = DrawnMesh(
+            [&]
+            {
+                return MB::Combine({{MB::Cylinder(0.04f, 0.02f, 0.2f, 6, k_Fur), MB::Trs({0, 0.1f, 0})},
+                                    {MB::Sphere(0.035f, 5, 3, k_FurLight), MB::Trs({0, 0.2f, 0})}});
+            });
     }
     return *parts;
 }

@@ -1,5 +1,6 @@
 #include "content/track/PickupContent.h"
 
+#include "content/DrawnOnly.h"
 #include "content/track/Spinner.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/core/GameObject.h"
@@ -129,9 +130,9 @@ void RegisterPickups()
                 return;
             material = std::make_shared<Material>();
             material->name = "pickups";
-            fishbone = std::make_shared<Mesh>(Fishbone(false));
-            farFishbone = std::make_shared<Mesh>(Fishbone(true));
-            gem = std::make_shared<Mesh>(GemFish());
+            fishbone = DrawnMesh([&] { return Fishbone(false); });
+            farFishbone = DrawnMesh([&] { return Fishbone(true); });
+            gem = DrawnMesh(GemFish);
         }
     };
     auto shared = std::make_shared<Shared>();
@@ -169,7 +170,7 @@ std::vector<std::string> RegisterClouds(const std::string& prefix, const TrackPa
                 shared->material->bend = false; // far off the track: the bend would sink them below the hills
             }
             if (!shared->meshes[kind])
-                shared->meshes[kind] = std::make_shared<Mesh>(Cloud(kind, palette));
+                shared->meshes[kind] = DrawnMesh([&] { return Cloud(kind, palette); });
             GameObject* root = GameObject::Create(key);
             auto* renderer = root->AddComponent<MeshRenderer>();
             renderer->mesh = shared->meshes[kind];

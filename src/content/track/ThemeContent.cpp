@@ -1,5 +1,6 @@
 #include "content/track/ThemeContent.h"
 
+#include "content/DrawnOnly.h"
 #include "content/track/ObstacleContent.h"
 #include "content/track/PickupContent.h"
 #include "content/track/SegmentFactory.h"
@@ -156,8 +157,8 @@ void RegisterTheme(const ThemeSheet& sheet)
         const TrackPalette& p = *sheet.palette;
         if (!meshes->sky)
         {
-            meshes->sky = std::make_shared<Mesh>(MB::SkyDome(400.0f, p.skyTop, p.skyHorizon, p.skyBottom));
-            meshes->ground = std::make_shared<Mesh>(UiGround(p));
+            meshes->sky = DrawnMesh([&] { return MB::SkyDome(400.0f, p.skyTop, p.skyHorizon, p.skyBottom); });
+            meshes->ground = DrawnMesh([&] { return UiGround(p); });
         }
         GameObject* root = GameObject::Create(sheet.themeName);
         auto* theme = root->AddComponent<ThemeData>();
