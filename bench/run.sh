@@ -81,6 +81,29 @@ print(f'headless_start_cpu_ms {statistics.median(starts):.2f}')
 print(f'headless_cpu_ms_per_s_of_play {statistics.median(plays):.3f}')
 print(f'  ({pairs} pairs: start {min(starts):.2f}-{max(starts):.2f} ms, play {min(plays):.3f}-{max(plays):.3f} ms per s)')
 PY
+# CPU time read on a busy machine runs high, up to about twice when builds fill every core; the
+# instructions of the same two runs do not depend on what else runs, so they compare across sittings.
+if command -v valgrind >/dev/null; then
+    python3 - "$game" <<'PY'
+import os, re, shutil, subprocess, sys, tempfile
+game = sys.argv[1]
+def instructions(*args):
+    data = tempfile.mkdtemp()
+    with tempfile.NamedTemporaryFile(delete=False) as f:
+        log = f.name
+    try:
+        subprocess.run(['valgrind', '--tool=cachegrind', '--cache-sim=no', '--cachegrind-out-file=/dev/null',
+                        f'--log-file={log}', game, '--headless', '--data-dir', data, *args],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        return int(re.search(r'I\s+refs:\s+([\d,]+)', open(log).read()).group(1).replace(',', ''))
+    finally:
+        shutil.rmtree(data)
+        os.remove(log)
+start = instructions('--frames', '1')
+play = instructions('--bot', '--seed', '3', '--seconds', '600')
+print(f'headless_instructions_per_frame {(play - start) / (600 * 30 - 1):.0f}')
+PY
+fi
 
 echo "== windowed, Xvfb 540x960 (software GL), 60 s of autopilot without a frame-rate target"
 inner=$(mktemp)

@@ -9,7 +9,7 @@ packages=(
     fonts-dejavu-core
 )
 if [ "${1:-}" = "--test" ]; then
-    packages+=(xvfb xauth libgl1-mesa-dri clang-19 libclang-rt-19-dev python3 chromium chromium-driver)
+    packages+=(xvfb xauth libgl1-mesa-dri clang-19 libclang-rt-19-dev python3 chromium chromium-driver valgrind)
 fi
 if [ "${1:-}" = "--apk" ]; then
     packages+=(aapt zipalign apksigner default-jre-headless)
