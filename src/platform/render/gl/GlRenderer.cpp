@@ -207,6 +207,18 @@ unsigned MakeTexture(int w, int h, const uint8_t* data, GLenum format, bool line
     return tex;
 }
 
+// Refills a buffer drawn from each frame. Its storage is kept and only grows: a glBufferData would have
+// a software GL free it and allocate it again every frame.
+void Refill(GLenum target, size_t& capacity, const void* data, size_t bytes)
+{
+    if (bytes > capacity)
+    {
+        capacity = std::max(bytes, capacity + capacity / 2);
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
 glm::vec3 Rgb(Color c) { return glm::vec3(c.r, c.g, c.b); }
 
 // How far ahead of the eye the farthest corner of the box lies once model places it.
@@ -441,6 +453,7 @@ void GlRenderer::Shutdown()
     glDeleteBuffers(1, &m_UiIbo);
     unsigned textures[4] = {m_WhiteTexture, m_DotTexture, m_FontTexture, m_IconTexture};
     glDeleteTextures(4, textures);
+    m_InstanceBytes = m_MergedBytes = m_MergedIndexBytes = m_UiBytes = m_UiIndexBytes = 0;
     m_Ready = false;
 }
 
@@ -906,14 +919,13 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
             }
 
     glBindBuffer(GL_ARRAY_BUFFER, m_InstanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(glm::mat4)), instances.data(), GL_STREAM_DRAW);
+    Refill(GL_ARRAY_BUFFER, m_InstanceBytes, instances.data(), instances.size() * sizeof(glm::mat4));
     glBindVertexArray(m_MergedVao);
     if (!merged.empty())
     {
         glBindBuffer(GL_ARRAY_BUFFER, m_MergedVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(merged.size() * sizeof(SceneVertex)), merged.data(), GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mergedIndices.size() * sizeof(uint32_t)),
-                     mergedIndices.data(), GL_STREAM_DRAW);
+        Refill(GL_ARRAY_BUFFER, m_MergedBytes, merged.data(), merged.size() * sizeof(SceneVertex));
+        Refill(GL_ELEMENT_ARRAY_BUFFER, m_MergedIndexBytes, mergedIndices.data(), mergedIndices.size() * sizeof(uint32_t));
     }
 
     PassUniforms& pass = *m_Pass;
@@ -1004,10 +1016,8 @@ void GlRenderer::DrawUi(const UiDrawList& list)
     glBindTexture(GL_TEXTURE_2D, m_IconTexture);
     glBindVertexArray(m_UiVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_UiVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(UiVertex)), list.vertices().data(),
-                 GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices().size() * sizeof(uint32_t)),
-                 list.indices().data(), GL_STREAM_DRAW);
+    Refill(GL_ARRAY_BUFFER, m_UiBytes, list.vertices().data(), list.vertices().size() * sizeof(UiVertex));
+    Refill(GL_ELEMENT_ARRAY_BUFFER, m_UiIndexBytes, list.indices().data(), list.indices().size() * sizeof(uint32_t));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(list.indices().size()), GL_UNSIGNED_INT, nullptr);
     ++m_Stats.drawCalls;
     m_Stats.triangles += static_cast<int>(list.indices().size() / 3);

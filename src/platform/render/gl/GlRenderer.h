@@ -96,6 +96,8 @@ private:
     unsigned m_InstanceBuffer = 0;
     unsigned m_MergedVao = 0, m_MergedVbo = 0, m_MergedIbo = 0;
     unsigned m_UiVao = 0, m_UiVbo = 0, m_UiIbo = 0;
+    // The bytes each of the buffers refilled every frame holds room for.
+    size_t m_InstanceBytes = 0, m_MergedBytes = 0, m_MergedIndexBytes = 0, m_UiBytes = 0, m_UiIndexBytes = 0;
     unsigned m_WhiteTexture = 0, m_DotTexture = 0;
     unsigned m_FontTexture = 0, m_IconTexture = 0;
     const FontAtlas* m_Fonts = nullptr;
