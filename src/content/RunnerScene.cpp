@@ -42,17 +42,34 @@ namespace
 using namespace platform;
 using namespace ui;
 
-// Keeps the sky dome centred on the camera, so it never comes closer.
-class SkyFollow : public Behaviour
+// The track manager sets the theme's sky dome on a renderer that stays off; this hands the dome to the
+// render settings, which draw it round the camera behind everything, so the view needs no colour clear.
+class RunSky : public Behaviour
 {
 public:
-    Ref<Transform> target;
+    Ref<MeshRenderer> dome;
     void LateUpdate() override
     {
         if (!RenderSystem::Get().meshesWanted)
             return LeaveLateUpdate();
-        if (Transform* t = target.Get())
-            transform().SetPosition(t->position());
+        MeshRenderer* renderer = dome.Get();
+        RenderSettings& look = RenderSystem::settings();
+        if (renderer && look.skyMesh != renderer->mesh)
+        {
+            look.skyMesh = renderer->mesh;
+            look.skyMaterial = renderer->material;
+        }
+    }
+    void OnDisable() override
+    {
+        // Another scene's sky may have taken over meanwhile.
+        MeshRenderer* renderer = dome.Get();
+        RenderSettings& look = RenderSystem::settings();
+        if (renderer && renderer->mesh && look.skyMesh == renderer->mesh)
+        {
+            look.skyMesh = nullptr;
+            look.skyMaterial = nullptr;
+        }
     }
 };
 
@@ -279,7 +296,8 @@ void Build()
     GameObject* sky = GameObject::Create("Sky");
     auto* skyRenderer = sky->AddComponent<MeshRenderer>();
     skyRenderer->material = Unlit();
-    sky->AddComponent<SkyFollow>()->target = &cameraObject->transform();
+    skyRenderer->SetEnabled(false);
+    sky->AddComponent<RunSky>()->dome = skyRenderer;
     // Until a run shows its theme's sky, the view clears to a clear-day blue.
     RenderSystem::settings().skyMesh = nullptr;
     RenderSystem::settings().fog = true;

@@ -379,7 +379,8 @@ Mesh MeshBuilder::Sphere(float radius, int segments, int rings, Color color)
         if (j == 0 || j == rings)
             return glm::vec3(0, j == 0 ? radius : -radius, 0); // exact poles, so their slivers drop out
         float theta = float(j) / float(rings) * k_Pi;
-        float phi = float(i) / float(segments) * 2.0f * k_Pi;
+        // The seam's last column repeats its first exactly, so that no hairline opens between them.
+        float phi = float(i % segments) / float(segments) * 2.0f * k_Pi;
         return radius * glm::vec3(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
     });
     return Flat(shape, color);

@@ -24,7 +24,8 @@ struct RenderSettings
     float fogEnd = 120.0f;
 
     // Drawn around the camera behind everything for cameras that clear to the sky; unlit,
-    // unbent, unfogged. Without a mesh those cameras clear to fogColor.
+    // unbent, unfogged. It must enclose the camera: unless its material is transparent, it stands in
+    // for the colour clear. Without a mesh those cameras clear to fogColor.
     std::shared_ptr<const Mesh> skyMesh;
     std::shared_ptr<const Material> skyMaterial;
 

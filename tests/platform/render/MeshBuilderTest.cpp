@@ -1,6 +1,8 @@
 #include "platform/render/MeshBuilder.h"
 
+#include <array>
 #include <cmath>
+#include <map>
 #include <functional>
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -161,11 +163,23 @@ TEST(MeshBuilder, DegenerateInputGivesEmptyMeshNotACrash)
     EXPECT_EQ(MeshBuilder::Box({0, 1, 1}, Color::White()).TriangleCount(), 4u); // only the two big faces
 }
 
-TEST(MeshBuilder, SkyDomeFacesInwardWithGradient)
+TEST(MeshBuilder, SkyDomeFacesInwardWithGradientAndIsClosed)
 {
     Mesh sky = MeshBuilder::SkyDome(100.0f, Color::Hex(0x0000FF), Color::Hex(0xFFFFFF), Color::Hex(0x00FF00));
     ASSERT_TRUE(sky.IsValid());
     EXPECT_LT(SignedVolume(sky), 0.0f);
+    // The sky stands in for the colour clear: a hairline between corners that nearly meet would show
+    // the frame before. So every edge, by its corners' exact positions, borders exactly two faces.
+    std::map<std::pair<std::array<float, 3>, std::array<float, 3>>, int> edges;
+    auto key = [](glm::vec3 p) { return std::array<float, 3>{p.x, p.y, p.z}; };
+    for (size_t t = 0; t < sky.indices.size(); t += 3)
+        for (size_t k = 0; k < 3; ++k)
+        {
+            auto a = key(sky.positions[sky.indices[t + k]]), b = key(sky.positions[sky.indices[t + (k + 1) % 3]]);
+            ++edges[std::minmax(a, b)];
+        }
+    for (const auto& [edge, faces] : edges)
+        ASSERT_EQ(faces, 2) << edge.first[0] << "," << edge.first[1] << "," << edge.first[2];
     for (size_t i = 0; i < sky.positions.size(); ++i)
     {
         if (sky.positions[i].y > 99.0f)

@@ -673,9 +673,19 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
     glScissor(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
+    const Material* skyMaterial = nullptr;
+    GpuMesh* sky = nullptr;
+    if (camera.clearFlags == ClearFlags::SKYBOX && settings.skyMesh)
+    {
+        skyMaterial = settings.skyMaterial ? settings.skyMaterial.get() : m_DefaultSky.get();
+        sky = Upload(settings.skyMesh, skyMaterial->texture != nullptr);
+    }
     Color clear = camera.clearFlags == ClearFlags::SOLID_COLOR ? camera.backgroundColor : settings.fogColor;
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
-    if (camera.clearFlags == ClearFlags::SKYBOX || camera.clearFlags == ClearFlags::SOLID_COLOR)
+    // An opaque sky round the camera writes every pixel the items leave.
+    if (sky && !skyMaterial->transparent)
+        glClear(GL_DEPTH_BUFFER_BIT);
+    else if (camera.clearFlags == ClearFlags::SKYBOX || camera.clearFlags == ClearFlags::SOLID_COLOR)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     else if (camera.clearFlags == ClearFlags::DEPTH_ONLY)
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -888,17 +898,11 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
         batches.push_back(b);
     }
 
-    const Material* skyMaterial = nullptr;
-    GpuMesh* sky = nullptr;
     size_t skyInstance = 0;
-    if (camera.clearFlags == ClearFlags::SKYBOX && settings.skyMesh)
+    if (sky)
     {
-        skyMaterial = settings.skyMaterial ? settings.skyMaterial.get() : m_DefaultSky.get();
-        if ((sky = Upload(settings.skyMesh, skyMaterial->texture != nullptr)))
-        {
-            skyInstance = instances.size();
-            instances.push_back(glm::translate(glm::mat4(1.0f), camera.position));
-        }
+        skyInstance = instances.size();
+        instances.push_back(glm::translate(glm::mat4(1.0f), camera.position));
     }
 
     // One pair not built yet, drawn as a point behind the camera that clipping throws away.
