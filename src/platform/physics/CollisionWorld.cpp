@@ -445,7 +445,7 @@ template <class Fn>
 void CollisionWorld::ForEachEnabled(Fn&& fn) const
 {
     for (const SweepAndPrune::Entry& entry : m_Broadphase.Entries())
-        if (!fn(entry.body))
+        if (!entry.erased && !fn(entry.body))
             return;
     for (uint32_t index : m_Moving)
         if (!fn(index))

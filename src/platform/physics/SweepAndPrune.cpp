@@ -20,16 +20,33 @@ void SweepAndPrune::Erase(uint32_t body)
 {
     if (body >= m_Position.size() || m_Position[body] == k_Absent)
         return;
-    size_t at = m_Position[body];
+    Entry& gone = m_Entries[m_Position[body]];
+    m_LongestStale |= gone.bounds.max.z - gone.bounds.min.z >= m_LongestZ;
+    // It keeps its place in the order, and its body number may come back meanwhile with an entry of its
+    // own. One whose start changed since the last Sort is still put in its place then.
+    if (gone.moved)
+        m_ErasedMoved.push_back(m_Position[body]);
     m_Position[body] = k_Absent;
-    const Aabb& gone = m_Entries[at].bounds;
-    m_LongestStale |= gone.max.z - gone.min.z >= m_LongestZ;
-    if (at < m_InOrder)
-        --m_InOrder;
-    // Keeps the order of the rest, so no Sort is needed.
-    m_Entries.erase(m_Entries.begin() + static_cast<std::ptrdiff_t>(at));
-    for (size_t i = at; i < m_Entries.size(); ++i)
+    gone.erased = true;
+    ++m_Erased;
+}
+
+void SweepAndPrune::DropErased()
+{
+    size_t first = 0;
+    while (!m_Entries[first].erased)
+        ++first;
+    size_t inOrder = m_InOrder;
+    for (size_t i = first; i < m_InOrder; ++i)
+        inOrder -= m_Entries[i].erased;
+    m_Entries.erase(std::remove_if(m_Entries.begin() + static_cast<std::ptrdiff_t>(first), m_Entries.end(),
+                                   [](const Entry& e) { return e.erased; }),
+                    m_Entries.end());
+    for (size_t i = first; i < m_Entries.size(); ++i)
         m_Position[m_Entries[i].body] = static_cast<uint32_t>(i);
+    m_InOrder = inOrder;
+    m_Erased = 0;
+    m_ErasedMoved.clear();
 }
 
 bool SweepAndPrune::Update(uint32_t body, const Aabb& bounds, uint8_t flags)
@@ -59,6 +76,8 @@ bool SweepAndPrune::Update(uint32_t body, const Aabb& bounds, uint8_t flags)
 void SweepAndPrune::Clear()
 {
     m_Entries.clear();
+    m_Erased = 0;
+    m_ErasedMoved.clear();
     std::fill(m_Position.begin(), m_Position.end(), k_Absent);
     m_LongestZ = 0.0f;
     m_LongestStale = false;
@@ -73,6 +92,7 @@ void SweepAndPrune::Reserve(size_t count)
     m_Position.reserve(count);
     m_Moved.reserve(count);
     m_MovedAt.reserve(count);
+    m_ErasedMoved.reserve(count);
 }
 
 void SweepAndPrune::SinkLeft(size_t i)
@@ -82,15 +102,21 @@ void SweepAndPrune::SinkLeft(size_t i)
     while (j > 0 && m_Entries[j - 1].bounds.min.z > moving.bounds.min.z)
     {
         m_Entries[j] = m_Entries[j - 1];
-        m_Position[m_Entries[j].body] = static_cast<uint32_t>(j);
+        if (!m_Entries[j].erased) // its body number may be another entry's now
+            m_Position[m_Entries[j].body] = static_cast<uint32_t>(j);
         --j;
     }
     m_Entries[j] = moving;
-    m_Position[moving.body] = static_cast<uint32_t>(j);
+    if (!moving.erased)
+        m_Position[moving.body] = static_cast<uint32_t>(j);
 }
 
 void SweepAndPrune::Sort()
 {
+    // Erased entries keep their starts, so they may stay in the order as it is mended; they go once
+    // they are a quarter of all, so a walk never passes many and each costs its share of one sweep.
+    if (m_Erased > 0 && m_Erased * 4 >= m_Entries.size())
+        DropErased();
     if (m_LongestStale)
     {
         float longest = 0.0f;
@@ -111,6 +137,12 @@ void SweepAndPrune::Sort()
             m_MovedAt.push_back(m_Position[body]);
             m_Entries[m_Position[body]].moved = false;
         }
+    for (uint32_t at : m_ErasedMoved)
+    {
+        m_MovedAt.push_back(at);
+        m_Entries[at].moved = false;
+    }
+    m_ErasedMoved.clear();
     std::sort(m_MovedAt.begin(), m_MovedAt.end());
     // Moving an entry left shifts only entries before the walk's position, so the later marks hold.
     size_t i = 0;

@@ -22,16 +22,19 @@ public:
         uint32_t body = 0;
         uint8_t flags = 0; // the owner's, carried along for its pair filter
         bool moved = false; // listed for the next Sort
+        bool erased = false; // gone, but kept in the order until enough have gone, touching nothing
     };
 
     // The new entry joins the order at the next Sort.
     void Insert(uint32_t body, const Aabb& bounds, uint8_t flags);
+    // The entry is marked erased where it stands and leaves the list later, many at once.
     void Erase(uint32_t body);
     // New bounds or flags for a body already in; false when it is not.
     bool Update(uint32_t body, const Aabb& bounds, uint8_t flags);
     void Clear();
     void Reserve(size_t count);
 
+    // In order after a Sort; erased ones may still be among them.
     std::span<const Entry> Entries() const { return m_Entries; }
 
     // Cheap when nothing changed since the last one.
@@ -57,15 +60,16 @@ public:
         size_t lo = static_cast<size_t>(
             std::partition_point(m_Entries.begin(), inOrder, [from](const Entry& e) { return e.bounds.min.z < from; }) -
             m_Entries.begin());
-        auto touches = [&box](const Aabb& b) {
+        auto touches = [&box](const Entry& e) {
+            const Aabb& b = e.bounds;
             return box.min.z <= b.max.z && b.min.z <= box.max.z && box.min.x <= b.max.x && b.min.x <= box.max.x &&
-                   box.min.y <= b.max.y && b.min.y <= box.max.y;
+                   box.min.y <= b.max.y && b.min.y <= box.max.y && !e.erased;
         };
         for (size_t i = lo; i < m_InOrder && m_Entries[i].bounds.min.z <= box.max.z; ++i)
-            if (touches(m_Entries[i].bounds) && !fn(m_Entries[i]))
+            if (touches(m_Entries[i]) && !fn(m_Entries[i]))
                 return false;
         for (size_t i = m_InOrder; i < m_Entries.size(); ++i)
-            if (touches(m_Entries[i].bounds) && !fn(m_Entries[i]))
+            if (touches(m_Entries[i]) && !fn(m_Entries[i]))
                 return false;
         return true;
     }
@@ -73,6 +77,8 @@ public:
 private:
     // Moves entry i left past the entries before it that start later.
     void SinkLeft(size_t i);
+    // Takes the erased entries out, keeping the order of the rest.
+    void DropErased();
 
     std::vector<Entry> m_Entries;
     std::vector<uint32_t> m_Position; // by body: its index in m_Entries, or k_Absent
@@ -82,8 +88,10 @@ private:
     bool m_LongestStale = false;
     bool m_Sorted = true;
     size_t m_InOrder = 0; // the leading entries known to be in order
+    size_t m_Erased = 0;  // entries marked erased
     std::vector<uint32_t> m_Moved;   // bodies whose start changed since the last Sort
     std::vector<uint32_t> m_MovedAt; // their places, for the Sort
+    std::vector<uint32_t> m_ErasedMoved; // the places of erased entries whose start changed
 
     static constexpr uint32_t k_Absent = 0xFFFFFFFFu;
 };
