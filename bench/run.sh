@@ -54,10 +54,11 @@ trap 'rm -rf "$out" "$data"' EXIT
 
 echo "== headless start (one frame) and play (autopilot, seed 3, 600 s)"
 # Each run's CPU is its own: the rusage wait4 gives for that one process and its threads, so neither a
-# launcher nor a profiler around it is counted. On a shared machine one run reads up to half as much
-# again as the next, so one pair's difference says little: pairs of a one-frame start and ten minutes
-# of play alternate, each run in a fresh data directory (every play run is then the same first run,
-# profile made and tutorial played), and the figures are medians, the play's of each pair's difference.
+# launcher nor a profiler around it is counted. On a shared machine one run can read half as much again
+# as the next, or more, so one pair's difference says little: pairs of a one-frame start and ten
+# minutes of play alternate, each run in a fresh data directory (every play run is then the same first
+# run, profile made and tutorial played), and the figures are medians, the play's of each pair's
+# difference.
 python3 - "$game" "${HEADLESS_PAIRS:-9}" <<'PY'
 import os, shutil, statistics, subprocess, sys, tempfile
 game, pairs = sys.argv[1], int(sys.argv[2])
