@@ -79,12 +79,11 @@ in vec4 vColor;
 in float vDepth;
 uniform MEDIUMP vec4 uColor;
 uniform float uLit;
-uniform vec3 uLightDirection;
+uniform vec3 uToLight;    // normalised
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;   // black for additive materials
-uniform vec2 uFogRange;
-uniform float uFog;
+uniform vec2 uFog;        // the depth fog starts at, and 1 / its depth; 0 where there is none
 uniform float uBlink;
 uniform float uAdditive;
 #ifdef TEXTURED
@@ -98,13 +97,14 @@ void main()
 #ifdef TEXTURED
     c *= texture(uTexture, vUv);
 #endif
-    // The face normal from the bent surface itself, on the side the face is seen from.
-    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-    n = gl_FrontFacing ? -n : n;
-    c.rgb *= uLit > 0.5 ? uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0) : vec3(1.0);
+    // The face normal from the bent surface itself. Only its angle to the light is needed, on the
+    // side the face is seen from, so it is not normalised as a vector.
+    vec3 n = cross(dFdx(vWorld), dFdy(vWorld));
+    float facing = dot(n, uToLight) * inversesqrt(dot(n, n));
+    facing = gl_FrontFacing ? -facing : facing;
+    c.rgb *= uLit > 0.5 ? uAmbient + uLightColor * max(facing, 0.0) : vec3(1.0);
     c.rgb = mix(c.rgb, vec3(1.0), uBlink);
-    float f = uFog * clamp((vDepth - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    c.rgb = mix(c.rgb, uFogColor, f);
+    c.rgb = mix(c.rgb, uFogColor, clamp((vDepth - uFog.x) * uFog.y, 0.0, 1.0));
     c.rgb *= uAdditive > 0.5 ? c.a : 1.0;
     fragColor = c;
 }
@@ -359,15 +359,10 @@ bool GlRenderer::Init(const FontAtlas* fonts, const IconAtlas* icons)
 {
     m_Fonts = fonts;
     m_Icons = icons;
-    if (!m_UiShader.Build("ui", k_UiVertex, k_UiFragment))
+    // The textured program waits for its first use: the start screen draws nothing textured.
+    m_ProgramFailed.fill(false);
+    if (!m_UiShader.Build("ui", k_UiVertex, k_UiFragment) || !BuildSceneProgram(0))
         return false;
-    for (unsigned program = 0; program < m_ScenePrograms.size(); ++program)
-    {
-        if (!m_ScenePrograms[program].Build("scene", k_SceneVertex, k_SceneFragment, program & k_Textured ? "#define TEXTURED\n" : ""))
-            return false;
-        m_ScenePrograms[program].Use();
-        m_ScenePrograms[program].Set("uTexture", 0);
-    }
     m_Built = 0;
     m_ProgramPass.fill(0);
 
@@ -601,9 +596,25 @@ unsigned GlRenderer::TextureFor(const std::shared_ptr<const Texture>& texture)
     return slot->id;
 }
 
-GlShader& GlRenderer::UseSceneProgram(unsigned program)
+bool GlRenderer::BuildSceneProgram(unsigned program)
 {
     GlShader& shader = m_ScenePrograms[program];
+    if (!shader.Build("scene", k_SceneVertex, k_SceneFragment, program & k_Textured ? "#define TEXTURED\n" : ""))
+    {
+        m_ProgramFailed[program] = true;
+        return false;
+    }
+    shader.Use();
+    shader.Set("uTexture", 0);
+    m_Scene = &shader;
+    return true;
+}
+
+GlShader* GlRenderer::UseSceneProgram(unsigned program)
+{
+    GlShader& shader = m_ScenePrograms[program];
+    if (!shader.built() && (m_ProgramFailed[program] || !BuildSceneProgram(program)))
+        return nullptr;
     if (m_Scene != &shader)
         shader.Use();
     m_Scene = &shader;
@@ -615,25 +626,30 @@ GlShader& GlRenderer::UseSceneProgram(unsigned program)
         shader.Set("uCameraPosition", p.cameraPosition);
         shader.Set("uCameraForward", p.cameraForward);
         shader.Set("uBendSide", p.bendSide);
-        shader.Set("uLightDirection", p.lightDirection);
+        shader.Set("uToLight", -p.lightDirection);
         shader.Set("uLightColor", p.lightColor);
         shader.Set("uAmbient", p.ambient);
-        shader.Set("uFogRange", p.fogRange);
     }
-    return shader;
+    return &shader;
 }
 
-void GlRenderer::BindMaterial(const Material& m, const RenderSettings& settings, bool sky, bool billboard)
+bool GlRenderer::BindMaterial(const Material& m, const RenderSettings& settings, bool sky, bool billboard)
 {
     unsigned program = ProgramOf(m, billboard);
-    GlShader& shader = UseSceneProgram(program);
+    GlShader* used = UseSceneProgram(program);
+    if (!used)
+        return false;
+    GlShader& shader = *used;
     bool additive = m.transparent && m.additive;
     shader.Set("uColor", glm::vec4(m.color.r, m.color.g, m.color.b, m.color.a));
     shader.Set("uLit", m.lit && !billboard ? 1.0f : 0.0f);
     shader.Set("uAdditive", additive ? 1.0f : 0.0f);
     shader.Set("uFogColor", additive ? glm::vec3(0.0f) : m_Pass->fogColor);
     shader.Set("uBlink", m.blinks ? std::clamp(ShaderGlobals::GetGlobalFloat(ShaderGlobals::k_BlinkingValue), 0.0f, 1.0f) : 0.0f);
-    shader.Set("uFog", (m.fog && settings.fog && !sky) ? 1.0f : 0.0f);
+    // A division by the fog's depth for every pixel costs more than one here for every material.
+    bool fog = m.fog && settings.fog && !sky;
+    glm::vec2 range = m_Pass->fogRange;
+    shader.Set("uFog", fog ? glm::vec2(range.x, 1.0f / std::max(range.y - range.x, 0.001f)) : glm::vec2(0.0f));
     shader.Set("uCurve", (m.bend && !sky) ? ShaderGlobals::GetGlobalFloat(ShaderGlobals::k_CurveStrength) : 0.0f);
     shader.Set("uFarDepth", sky ? 1.0f : 0.0f);
     if (m.doubleSided || sky || billboard)
@@ -659,6 +675,7 @@ void GlRenderer::BindMaterial(const Material& m, const RenderSettings& settings,
         glDepthMask(GL_FALSE);
         break;
     }
+    return true;
 }
 
 void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, const RenderSettings& settings)
@@ -963,7 +980,8 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
     auto drawSky = [&] {
         if (!sky)
             return;
-        BindMaterial(*skyMaterial, settings, true, false);
+        if (!BindMaterial(*skyMaterial, settings, true, false))
+            return;
         if (skyMaterial->texture)
             glBindTexture(GL_TEXTURE_2D, TextureFor(skyMaterial->texture));
         draw(sky, skyInstance, 1, 0, static_cast<size_t>(sky->indexCount), static_cast<size_t>(sky->vertexCount));
@@ -974,7 +992,8 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
         if (i == opaqueBatches)
             drawSky();
         const Batch& b = batches[i];
-        BindMaterial(*b.material, settings, false, b.billboard);
+        if (!BindMaterial(*b.material, settings, false, b.billboard))
+            continue;
         if (b.billboard || b.material->texture)
             glBindTexture(GL_TEXTURE_2D, b.billboard && !b.material->texture ? m_DotTexture : TextureFor(b.material->texture));
         glFrontFace(b.mirrored ? GL_CCW : GL_CW);
@@ -991,10 +1010,12 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
         probe.transparent = warm->blend != k_Opaque;
         probe.additive = warm->blend == k_Add;
         bool billboard = warm->program == k_Textured;
-        BindMaterial(probe, settings, false, billboard);
-        if (billboard)
-            glBindTexture(GL_TEXTURE_2D, m_DotTexture);
-        draw(nullptr, 0, 1, warmIndex, 3, 3);
+        if (BindMaterial(probe, settings, false, billboard))
+        {
+            if (billboard)
+                glBindTexture(GL_TEXTURE_2D, m_DotTexture);
+            draw(nullptr, 0, 1, warmIndex, 3, 3);
+        }
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

@@ -74,14 +74,18 @@ private:
     GpuMesh* UploadFarForm(const std::shared_ptr<const Mesh>& mesh, FaceFilter faces, bool textured);
     void Fill(std::unique_ptr<GpuMesh>& slot, const std::shared_ptr<const Mesh>& source, const Mesh& mesh, bool textured);
     unsigned TextureFor(const std::shared_ptr<const Texture>& texture);
-    // Uses the program the material needs and sets the material's uniforms and blend state.
-    void BindMaterial(const Material& material, const RenderSettings& settings, bool sky, bool billboard);
-    GlShader& UseSceneProgram(unsigned program);
+    // Uses the program the material needs and sets the material's uniforms and blend state; false
+    // if that program would not build, and nothing is to be drawn with it.
+    bool BindMaterial(const Material& material, const RenderSettings& settings, bool sky, bool billboard);
+    // Null if the program would not build (logged once).
+    GlShader* UseSceneProgram(unsigned program);
+    bool BuildSceneProgram(unsigned program);
     void Prune();
 
     // Without and with a texture.
     std::array<GlShader, 2> m_ScenePrograms;
     GlShader* m_Scene = nullptr; // in use
+    std::array<bool, 2> m_ProgramFailed{};
     std::array<int, 2> m_ProgramPass{}; // the scene pass each program last had its pass-wide uniforms for
     struct PassUniforms;
     std::unique_ptr<PassUniforms> m_Pass;
