@@ -115,7 +115,9 @@ out=$out
 read -r empty_start _ < <(measure $empty 0)
 read -r _ empty_cpu < <(measure $empty 20)
 cp $out $out.empty
-read -r game_start _ < <(measure $game --frames 1 --data-dir $data)
+# A first launch's start, with no shader cache at all, whatever the caller's environment says.
+read -r game_start _ < <(measure env MESA_SHADER_CACHE_DISABLE=true $game --frames 1 --stats --data-dir $data)
+first_shown=\$(stat first_frame_shown_ms $out)
 read -r _ game_cpu < <(measure $game --bot --uncapped --seed 3 --seconds 60 --stats --data-dir $data)
 python3 - $out.empty $out \$empty_start \$game_start \$empty_cpu \$game_cpu <<'PY'
 import sys
@@ -143,6 +145,15 @@ for name, base, value in rows:
     print(f'{name:<24}{value:>12.4g}{base:>14.4g}{ratio:>10}')
 PY
 rm -f $out.empty
+# The wall time above ends when the process does, after it has closed its window and sound device.
+echo "first_frame_shown_ms \${first_shown:--} (of the start above, inside the game, exit not counted)"
+# A player's second launch: the driver's shader cache filled by one run just before.
+cache=\$(mktemp -d)
+measure env MESA_SHADER_CACHE_DISABLE=false MESA_SHADER_CACHE_DIR=\$cache $game --frames 1 --data-dir $data >/dev/null
+read -r warm_start _ < <(measure env MESA_SHADER_CACHE_DISABLE=false MESA_SHADER_CACHE_DIR=\$cache $game --frames 1 --stats --data-dir $data)
+warm_shown=\$(stat first_frame_shown_ms $out)
+echo "start_to_first_frame_warm_s \$warm_start (first_frame_shown_ms \${warm_shown:--}), shader cache warm"
+rm -rf "\$cache"
 INNER
 xvfb-run -a -s "-screen 0 540x960x24" bash "$inner"
 rm -f "$inner"

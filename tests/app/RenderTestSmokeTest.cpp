@@ -82,6 +82,8 @@ TEST(RenderTestSmoke, ShowcaseShowsSkyTrackAndWidgetsInTheirColours)
     EXPECT_LE(StatValue(run.output, "draw_calls"), 150.0) << run.output;
     for (const char* figure : {"frames_shown_per_s", "main_cpu_ms_per_frame", "vertices_per_frame"})
         EXPECT_GT(StatValue(run.output, figure), 0.0) << figure << "\n" << run.output;
+    // The first frame is shown after everything the start does, scene included.
+    EXPECT_GT(StatValue(run.output, "first_frame_shown_ms"), StatValue(run.output, "startup_ms")) << run.output;
 
     Png image(png);
     ASSERT_TRUE(image.loaded()) << "no screenshot at " << png;

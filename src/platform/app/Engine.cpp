@@ -119,6 +119,7 @@ public:
     // False when the run ends before its first frame, with its exit status in `status`.
     bool Start()
     {
+        m_StartedAt = std::chrono::steady_clock::now();
         StaticReset::RunAll();
         if (!m_Options.logFile.empty() && !Log::SetFile(m_Options.logFile))
             Log::Warning("Can't open the log file " + m_Options.logFile);
@@ -195,6 +196,8 @@ public:
         RunFrame(dt);
         m_Backend.Present();
         auto end = std::chrono::steady_clock::now();
+        if (m_FirstFrameShownMs < 0.0)
+            m_FirstFrameShownMs = std::chrono::duration<double, std::milli>(end - m_StartedAt).count();
         m_Figures.workMs.Add(std::chrono::duration<double, std::milli>(end - begin).count());
         if (Time::unscaledTime > 1.0f)
         {
@@ -240,6 +243,7 @@ public:
                 {"main_cpu_ms_per_frame",
                  m_Figures.workMs.count() ? mainCpuMs / static_cast<double>(m_Figures.workMs.count()) : 0.0},
                 {"startup_ms", m_StartupMs},
+                {"first_frame_shown_ms", std::max(m_FirstFrameShownMs, 0.0)},
                 {"peak_rss_mb", Stats::PeakRssMb()},
             };
             Stats::Collect(stats);
@@ -269,6 +273,8 @@ private:
     bool m_ScriptOk = true;
     double m_CpuBefore = 0.0;
     double m_StartupMs = 0.0;
+    std::chrono::steady_clock::time_point m_StartedAt;
+    double m_FirstFrameShownMs = -1.0; // until the first frame is shown
 };
 
 #if defined(__EMSCRIPTEN__)
