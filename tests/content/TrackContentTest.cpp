@@ -1,5 +1,6 @@
 #include "content/track/ObstacleContent.h"
 #include "content/track/PickupContent.h"
+#include "content/track/ThemeContent.h"
 #include "content/track/TrackContent.h"
 #include "game_flow/CoroutineHandler.h"
 #include "platform/animation/Animator.h"
@@ -392,6 +393,41 @@ TEST_F(TrackContent, ModelsAreBuiltAheadForThemesThePlayerCanRunAndKeptByTheBack
     for (const PreparingBackend::Prepared& p : backend.prepared)
         distinct.insert(p.mesh.get());
     EXPECT_EQ(distinct.size(), backend.prepared.size());
+    RenderSystem::Get().backend = nullptr;
+}
+
+TEST_F(TrackContent, TheTutorialsModelsAreLetGoOnceItIsDoneAndBuiltAheadAgainShouldItBeRunAgain)
+{
+    PlayerData::SetFileSystem(std::make_shared<MemoryFileSystem>());
+    PlayerData::Create();
+    PreparingBackend backend;
+    RenderSystem::Get().backend = &backend;
+    Frames(30);
+    auto model = [](const char* key) {
+        return GameObject::Instantiate(*AssetLoader::Get().GetTemplate(key))->GetComponentInChildren<MeshRenderer>();
+    };
+    const MeshRenderer* placed = model("TutorialLaneBend");
+    const std::shared_ptr<const Mesh> tutorialMesh = placed->mesh, dayMesh = model("DayParkGate")->mesh;
+    ASSERT_TRUE(tutorialMesh && dayMesh);
+
+    PlayerData::instance()->tutorialDone = true;
+    Frames(10);
+    EXPECT_EQ(placed->mesh, tutorialMesh) << "what is placed keeps drawing";
+    EXPECT_EQ(model("DayParkGate")->mesh, dayMesh);
+    const size_t beforePlacing = backend.prepared.size();
+    const MeshRenderer* again = model("TutorialLaneBend");
+    ASSERT_TRUE(again->mesh);
+    EXPECT_NE(again->mesh, tutorialMesh) << "the shared copy was let go";
+    EXPECT_EQ(backend.prepared.size(), beforePlacing + 1);
+
+    // Run again: the rest come back ahead of it, and the one built since is not built twice.
+    PlayerData::instance()->tutorialDone = false;
+    Frames(10);
+    size_t tutorialSegments = 0;
+    for (const ZoneSheet& zone : ThemeContent::TutorialZones())
+        tutorialSegments += zone.segments.size();
+    EXPECT_EQ(backend.prepared.size(), beforePlacing + tutorialSegments);
+    EXPECT_EQ(model("TutorialLaneBend")->mesh, again->mesh);
     RenderSystem::Get().backend = nullptr;
 }
 

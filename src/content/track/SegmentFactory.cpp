@@ -303,6 +303,12 @@ struct SegmentModels
     {
         return FarForm{nullptr, SegmentFactory::FarFaces, SegmentFactory::k_FarDepth, distant, SegmentFactory::k_DistantDepth};
     }
+    // The instances placed keep theirs; the next one placed builds them again.
+    void Release()
+    {
+        mesh.reset();
+        distant.reset();
+    }
     void Build()
     {
         if (mesh)
@@ -339,7 +345,8 @@ bool Wanted(const std::string& theme)
 
 // Builds the models of registered segments a few a frame, so that the first frame does not wait
 // for them and they are all done well before a run can start (a run in full swing allocates
-// nothing); an instance wanted sooner builds its own at once.
+// nothing); an instance wanted sooner builds its own at once. The tutorial's are let go once it is
+// done, as nothing places its segments again unless it is to be run again.
 class ModelWarmup : public EngineSystem
 {
 public:
@@ -353,8 +360,18 @@ public:
         World::Get().AddSystem(&Instance());
         return Instance();
     }
-    void Add(std::weak_ptr<SegmentModels> models) { m_Waiting.push_back(std::move(models)); }
-    void Clear() { m_Waiting.clear(); }
+    void Add(std::weak_ptr<SegmentModels> models)
+    {
+        if (models.lock()->theme == SegmentFactory::k_TutorialTheme)
+            m_Tutorial.push_back(models);
+        m_Waiting.push_back(std::move(models));
+    }
+    void Clear()
+    {
+        m_Waiting.clear();
+        m_Tutorial.clear();
+        m_TutorialWanted = true;
+    }
     void BeginFrame() override
     {
         if (!RenderSystem::Get().meshesWanted)
@@ -365,6 +382,7 @@ public:
         // The first frame is shown as soon as it can be; the models follow.
         if (Time::frameCount <= 1)
             return;
+        ReleaseTutorial();
         int built = 0;
         std::erase_if(m_Waiting, [&](const std::weak_ptr<SegmentModels>& waiting) {
             std::shared_ptr<SegmentModels> models = waiting.lock();
@@ -379,8 +397,27 @@ public:
     }
 
 private:
+    void ReleaseTutorial()
+    {
+        const bool wanted = Wanted(SegmentFactory::k_TutorialTheme);
+        if (wanted == m_TutorialWanted)
+            return;
+        m_TutorialWanted = wanted;
+        if (wanted)
+            return;
+        // Waiting again, so that the warm-up builds them should the tutorial be run again.
+        for (const std::weak_ptr<SegmentModels>& tutorial : m_Tutorial)
+            if (std::shared_ptr<SegmentModels> models = tutorial.lock(); models && models->mesh)
+            {
+                models->Release();
+                m_Waiting.push_back(models);
+            }
+    }
+
     static constexpr int k_PerFrame = 3;
     std::vector<std::weak_ptr<SegmentModels>> m_Waiting;
+    std::vector<std::weak_ptr<SegmentModels>> m_Tutorial;
+    bool m_TutorialWanted = true;
 };
 StaticReset s_WarmupReset([] { ModelWarmup::Instance().Clear(); });
 } // namespace
