@@ -489,9 +489,10 @@ bool GlRenderer::Prepare(const std::shared_ptr<const Mesh>& mesh, const FarForm&
     bool textured = material.texture != nullptr;
     if (!m_Ready || !Upload(mesh, textured))
         return false;
-    if (far.mesh ? !Upload(far.mesh, textured) : far.faces && !UploadFarForm(mesh, far.faces, textured))
-        return false;
-    return !far.distant || Upload(far.distant, textured);
+    const bool ok = (far.mesh ? Upload(far.mesh, textured) != nullptr : !far.faces || UploadFarForm(mesh, far.faces, textured)) &&
+                    (!far.distant || Upload(far.distant, textured));
+    m_LastWeld = LastWeld();
+    return ok;
 }
 
 GlRenderer::GpuMesh* GlRenderer::UploadFarForm(const std::shared_ptr<const Mesh>& mesh, FaceFilter faces, bool textured)
@@ -502,9 +503,60 @@ GlRenderer::GpuMesh* GlRenderer::UploadFarForm(const std::shared_ptr<const Mesh>
         return slot.get();
     if (!faces || mesh->released || !mesh->IsValid())
         return nullptr;
-    Fill(slot, mesh, MeshBuilder::KeepTriangles(*mesh, faces), textured);
+    // Made afresh: a shared form has no vertex buffer of its own to fill.
+    slot.reset();
+    const GpuMesh* near = Upload(mesh, textured);
+    if (near && near->vertices.empty())
+        FillShared(slot, *near, mesh, faces, textured);
+    else
+        Fill(slot, mesh, MeshBuilder::KeepTriangles(*mesh, faces), textured);
     slot->faces = faces;
     return slot.get();
+}
+
+void GlRenderer::FillShared(std::unique_ptr<GpuMesh>& slot, const GpuMesh& near, const std::shared_ptr<const Mesh>& source,
+                            FaceFilter faces, bool textured)
+{
+    const Mesh& mesh = *source;
+    if (m_LastWeld.mesh.lock() != source || m_LastWeld.revision != mesh.revision || m_LastWeld.textured != textured)
+        m_LastWeld = {source, mesh.revision, textured, MeshBuilder::Weld(mesh, textured).indices};
+    const std::vector<uint32_t>& welded = m_LastWeld.indices;
+    // The filter sees each face as KeepTriangles shows it; the welded indices list the faces in the same order.
+    std::vector<uint32_t> indices, sectionEnds;
+    std::vector<glm::vec3> positions(static_cast<size_t>(near.vertexCount));
+    size_t section = 0;
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
+    {
+        for (; section < mesh.sectionEnds.size() && mesh.sectionEnds[section] <= t; ++section)
+            sectionEnds.push_back(static_cast<uint32_t>(indices.size()));
+        const uint32_t* tri = &mesh.indices[t];
+        glm::vec3 a = mesh.positions[tri[0]], b = mesh.positions[tri[1]], c = mesh.positions[tri[2]];
+        if (!faces(mesh.normals[tri[0]], 0.5f * glm::length(glm::cross(b - a, c - a))))
+            continue;
+        for (size_t k = 0; k < 3; ++k)
+        {
+            indices.push_back(welded[t + k]);
+            positions[welded[t + k]] = mesh.positions[tri[k]];
+        }
+    }
+    for (; section < mesh.sectionEnds.size(); ++section)
+        sectionEnds.push_back(static_cast<uint32_t>(indices.size()));
+    m_LastWeld = LastWeld();
+
+    slot = std::make_unique<GpuMesh>();
+    glGenVertexArrays(1, &slot->vao);
+    glGenBuffers(1, &slot->ibo);
+    glBindVertexArray(slot->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, near.vbo);
+    SceneAttributes();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    slot->source = source;
+    slot->revision = source->revision;
+    slot->textured = textured;
+    Describe(*slot, indices, sectionEnds, positions);
 }
 
 void GlRenderer::Fill(std::unique_ptr<GpuMesh>& slot, const std::shared_ptr<const Mesh>& source, const Mesh& mesh,
@@ -534,40 +586,57 @@ void GlRenderer::Fill(std::unique_ptr<GpuMesh>& slot, const std::shared_ptr<cons
     slot->source = source;
     slot->revision = source->revision;
     slot->textured = textured;
-    slot->indexCount = static_cast<int>(welded.indices.size());
+    Describe(*slot, welded.indices, welded.sectionEnds, welded.positions);
     slot->vertexCount = static_cast<int>(welded.VertexCount());
     slot->bounds = welded.ComputeBounds();
-    slot->sections.clear();
-    slot->sectionBounds.clear();
-    if (welded.sectionEnds.size() > 1)
-    {
-        std::vector<uint32_t> seen(welded.VertexCount(), UINT32_MAX);
-        uint32_t begin = 0;
-        for (uint32_t end : welded.sectionEnds)
-        {
-            GpuMesh::Section& section = slot->sections.emplace_back();
-            Bounds& bounds = slot->sectionBounds.emplace_back();
-            section.firstIndex = static_cast<int>(begin);
-            section.indexCount = static_cast<int>(end - begin);
-            for (uint32_t i = begin; i < end; ++i)
-            {
-                uint32_t v = welded.indices[i];
-                bounds.Encapsulate(welded.positions[v]);
-                if (seen[v] != end)
-                {
-                    seen[v] = end;
-                    ++section.vertexCount;
-                }
-            }
-            begin = end;
-        }
-    }
     slot->vertices.clear();
     slot->indices.clear();
     if (vertices.size() <= k_MergeVertexLimit)
     {
         slot->vertices = std::move(vertices);
         slot->indices = std::move(welded.indices);
+    }
+    else if (source.get() == &mesh)
+        m_LastWeld = {source, mesh.revision, textured, std::move(welded.indices)};
+}
+
+void GlRenderer::Describe(GpuMesh& slot, const std::vector<uint32_t>& indices, const std::vector<uint32_t>& sectionEnds,
+                          const std::vector<glm::vec3>& positions)
+{
+    std::vector<uint32_t> seen(positions.size(), UINT32_MAX);
+    slot.indexCount = static_cast<int>(indices.size());
+    slot.vertexCount = 0;
+    slot.bounds = Bounds();
+    for (uint32_t v : indices)
+        if (seen[v] == UINT32_MAX)
+        {
+            seen[v] = 0;
+            ++slot.vertexCount;
+            slot.bounds.Encapsulate(positions[v]);
+        }
+    slot.sections.clear();
+    slot.sectionBounds.clear();
+    if (sectionEnds.size() > 1)
+    {
+        uint32_t begin = 0;
+        for (uint32_t end : sectionEnds)
+        {
+            GpuMesh::Section& section = slot.sections.emplace_back();
+            Bounds& bounds = slot.sectionBounds.emplace_back();
+            section.firstIndex = static_cast<int>(begin);
+            section.indexCount = static_cast<int>(end - begin);
+            for (uint32_t i = begin; i < end; ++i)
+            {
+                uint32_t v = indices[i];
+                bounds.Encapsulate(positions[v]);
+                if (seen[v] != end + 1)
+                {
+                    seen[v] = end + 1;
+                    ++section.vertexCount;
+                }
+            }
+            begin = end;
+        }
     }
 }
 

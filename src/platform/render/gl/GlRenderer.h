@@ -73,6 +73,13 @@ private:
     // The far form the filter makes of mesh, worked out on first use and kept while mesh lives.
     GpuMesh* UploadFarForm(const std::shared_ptr<const Mesh>& mesh, FaceFilter faces, bool textured);
     void Fill(std::unique_ptr<GpuMesh>& slot, const std::shared_ptr<const Mesh>& source, const Mesh& mesh, bool textured);
+    // A large mesh's far form draws the near form's vertices through indices of its own: under a
+    // software GL a second vertex buffer costs its memory twice over.
+    void FillShared(std::unique_ptr<GpuMesh>& slot, const GpuMesh& near, const std::shared_ptr<const Mesh>& source,
+                    FaceFilter faces, bool textured);
+    // Counts, bounds and sections of the indices in slot, whose corners lie at positions.
+    static void Describe(GpuMesh& slot, const std::vector<uint32_t>& indices, const std::vector<uint32_t>& sectionEnds,
+                         const std::vector<glm::vec3>& positions);
     unsigned TextureFor(const std::shared_ptr<const Texture>& texture);
     // Uses the program the material needs and sets the material's uniforms and blend state; false
     // if that program would not build, and nothing is to be drawn with it.
@@ -97,6 +104,15 @@ private:
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> m_Meshes, m_UntexturedMeshes, m_FarForms;
     std::unordered_map<const Texture*, std::unique_ptr<GpuTexture>> m_Textures;
     std::unique_ptr<FrameScratch> m_Scratch;
+    // The welded indices of the large mesh filled last, which its far form (uploaded next) filters.
+    struct LastWeld
+    {
+        std::weak_ptr<const Mesh> mesh;
+        uint32_t revision = 0;
+        bool textured = false;
+        std::vector<uint32_t> indices;
+    };
+    LastWeld m_LastWeld;
     unsigned m_InstanceBuffer = 0;
     unsigned m_MergedVao = 0, m_MergedVbo = 0, m_MergedIbo = 0;
     unsigned m_UiVao = 0, m_UiVbo = 0, m_UiIbo = 0;
