@@ -62,4 +62,5 @@ TEST_F(RunSoundsTest, AnEffectMadeInStepsIsTheRenderAtOnce)
         ClipBaker::Step(512);
     EXPECT_GT(steps, 20);
     EXPECT_EQ(stepped->ReadSamples(), atOnce);
+    EXPECT_LT(stepped->GetStoredBytes(), atOnce.size() * sizeof(int16_t) * 3 / 4) << "kept packed";
 }

@@ -20,6 +20,7 @@ struct Job
     std::shared_ptr<ToneSheetStream> sheet;  // or an effect, shared with its clip's maker
     bool playing = false; // asked for by a play: ahead of the clips nobody plays yet
     bool ahead = true;    // made by the steps before anything plays it
+    int packed = 0;       // an effect's frames packed since it was made
 };
 
 std::deque<Job> s_Jobs;
@@ -56,6 +57,7 @@ bool CanGoOn(const Job& job)
     return !job.stream || !job.stream->IsAtSeam() || !AudioEngine::IsPlayingBefore(*job.clip, job.stream->GetWrapFrames());
 }
 
+// Makes about frames frames of the effect; true once it is whole.
 bool AdvanceSheet(AudioClip& clip, ToneSheetStream& sheet, int frames)
 {
     if (clip.GetReadyFrames() >= clip.GetFrameCount())
@@ -75,7 +77,16 @@ bool Advance(Job& job, int frames)
 {
     AudioClip& clip = *job.clip;
     if (job.sheet)
-        return AdvanceSheet(clip, *job.sheet, frames);
+    {
+        if (!AdvanceSheet(clip, *job.sheet, frames))
+            return false;
+        // Kept all session, as the music is: packed the same way, a block a step, as packing a
+        // long effect at once would cost its frame milliseconds.
+        const int end = std::min(clip.GetFrameCount(), job.packed + AudioClip::k_BlockFrames);
+        clip.Pack(job.packed, end);
+        job.packed = end;
+        return job.packed >= clip.GetFrameCount();
+    }
     job.stream->Render(frames, [&](int frame, std::span<const float> samples) { clip.AddFrames(frame, samples); });
     if (job.stream->IsDone())
     {
@@ -138,6 +149,7 @@ AudioClipPtr ClipBaker::Bake(std::string name, ToneSheet sheet)
                                             [stream](AudioClip& self, int endFrame)
                                             {
                                                 BakeUpTo(self, endFrame);
+                                                // Made whole now; the steps pack it later.
                                                 while (!AdvanceSheet(self, *stream, std::numeric_limits<int>::max()))
                                                     ;
                                             });
