@@ -47,9 +47,13 @@ uniform vec3 uCameraForward;
 uniform float uCurve;     // _CurveStrength, 0 for unbent materials
 uniform float uBendSide;
 uniform float uFarDepth;  // 1 for the sky
+uniform vec4 uColor;
+uniform vec2 uFog;        // the depth fog starts at, and 1 / its depth; 0 where there is none
 out vec3 vWorld;
 out vec4 vColor;
-out float vDepth;
+// How far into the fog, before it is clamped: it is linear in depth, so the corners' values give
+// every pixel's.
+out float vFog;
 #ifdef TEXTURED
 layout(location = 3) in vec2 aUv;
 out vec2 vUv;
@@ -62,8 +66,8 @@ void main()
     world.y -= k;
     world.x += k * uBendSide;
     vWorld = world.xyz;
-    vColor = aColor;
-    vDepth = d;
+    vColor = aColor * uColor;
+    vFog = (d - uFog.x) * uFog.y;
 #ifdef TEXTURED
     vUv = aUv;
 #endif
@@ -76,16 +80,16 @@ void main()
 const char* k_SceneFragment = R"(
 in vec3 vWorld;
 in vec4 vColor;
-in float vDepth;
-uniform MEDIUMP vec4 uColor;
+in float vFog;
 uniform float uLit;
 uniform vec3 uToLight;    // normalised
+// Blinking moves the colour towards white: the light's terms and the unlit colour's factor are
+// scaled by what it leaves, and uBlink added after.
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec3 uFogColor;   // black for additive materials
-uniform vec2 uFog;        // the depth fog starts at, and 1 / its depth; 0 where there is none
+uniform float uUnlit;
 uniform float uBlink;
-uniform float uAdditive;
+uniform vec3 uFogColor;   // black for additive materials
 #ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTexture;
@@ -93,7 +97,7 @@ uniform sampler2D uTexture;
 layout(location = 0) out vec4 fragColor;
 void main()
 {
-    vec4 c = vColor * uColor;
+    vec4 c = vColor;
 #ifdef TEXTURED
     c *= texture(uTexture, vUv);
 #endif
@@ -102,10 +106,8 @@ void main()
     vec3 n = cross(dFdx(vWorld), dFdy(vWorld));
     float facing = dot(n, uToLight) * inversesqrt(dot(n, n));
     facing = gl_FrontFacing ? -facing : facing;
-    c.rgb *= uLit > 0.5 ? uAmbient + uLightColor * max(facing, 0.0) : vec3(1.0);
-    c.rgb = mix(c.rgb, vec3(1.0), uBlink);
-    c.rgb = mix(c.rgb, uFogColor, clamp((vDepth - uFog.x) * uFog.y, 0.0, 1.0));
-    c.rgb *= uAdditive > 0.5 ? c.a : 1.0;
+    c.rgb = c.rgb * (uLit > 0.5 ? uAmbient + uLightColor * max(facing, 0.0) : vec3(uUnlit)) + uBlink;
+    c.rgb = mix(c.rgb, uFogColor, clamp(vFog, 0.0, 1.0));
     fragColor = c;
 }
 )";
@@ -696,8 +698,6 @@ GlShader* GlRenderer::UseSceneProgram(unsigned program)
         shader.Set("uCameraForward", p.cameraForward);
         shader.Set("uBendSide", p.bendSide);
         shader.Set("uToLight", -p.lightDirection);
-        shader.Set("uLightColor", p.lightColor);
-        shader.Set("uAmbient", p.ambient);
     }
     return &shader;
 }
@@ -712,9 +712,12 @@ bool GlRenderer::BindMaterial(const Material& m, const RenderSettings& settings,
     bool additive = m.transparent && m.additive;
     shader.Set("uColor", glm::vec4(m.color.r, m.color.g, m.color.b, m.color.a));
     shader.Set("uLit", m.lit && !billboard ? 1.0f : 0.0f);
-    shader.Set("uAdditive", additive ? 1.0f : 0.0f);
     shader.Set("uFogColor", additive ? glm::vec3(0.0f) : m_Pass->fogColor);
-    shader.Set("uBlink", m.blinks ? std::clamp(ShaderGlobals::GetGlobalFloat(ShaderGlobals::k_BlinkingValue), 0.0f, 1.0f) : 0.0f);
+    float blink = m.blinks ? std::clamp(ShaderGlobals::GetGlobalFloat(ShaderGlobals::k_BlinkingValue), 0.0f, 1.0f) : 0.0f;
+    shader.Set("uBlink", blink);
+    shader.Set("uLightColor", m_Pass->lightColor * (1.0f - blink));
+    shader.Set("uAmbient", m_Pass->ambient * (1.0f - blink));
+    shader.Set("uUnlit", 1.0f - blink);
     // A division by the fog's depth for every pixel costs more than one here for every material.
     bool fog = m.fog && settings.fog && !sky;
     glm::vec2 range = m_Pass->fogRange;
@@ -739,8 +742,9 @@ bool GlRenderer::BindMaterial(const Material& m, const RenderSettings& settings,
         glDepthMask(GL_FALSE);
         break;
     case k_Add:
+        // Weighed by its alpha here rather than in every pixel's shader.
         glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE);
         glDepthMask(GL_FALSE);
         break;
     }
