@@ -25,7 +25,7 @@ struct RenderSettings
 
     // Drawn around the camera behind everything for cameras that clear to the sky; unlit,
     // unbent, unfogged. It must enclose the camera: unless its material is transparent, it stands in
-    // for the colour clear. Without a mesh those cameras clear to fogColor.
+    // for the colour clear (not in the ES flavour). Without a mesh those cameras clear to fogColor.
     std::shared_ptr<const Mesh> skyMesh;
     std::shared_ptr<const Material> skyMaterial;
 

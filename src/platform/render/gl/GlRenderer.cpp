@@ -231,6 +231,14 @@ float FarDepth(const Bounds& box, const glm::mat4& model, glm::vec3 eye, glm::ve
     return glm::dot(center - eye, forward) + glm::dot(box.Size() * 0.5f, glm::abs(along));
 }
 
+#ifdef FISHBONE_GLES
+// A tiled GPU, as on phones, reads back from memory whatever a frame neither clears nor invalidates.
+constexpr bool k_SkyReplacesColourClear = false;
+#else
+// Elsewhere the frame is drawn in place, and a software GL would clear every pixel the sky writes anyway.
+constexpr bool k_SkyReplacesColourClear = true;
+#endif
+
 constexpr unsigned k_Textured = 1; // the scene program with uvs and a texture's sample
 
 enum Blend : unsigned
@@ -773,7 +781,7 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
     Color clear = camera.clearFlags == ClearFlags::SOLID_COLOR ? camera.backgroundColor : settings.fogColor;
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     // An opaque sky round the camera writes every pixel the items leave.
-    if (sky && !skyMaterial->transparent)
+    if (k_SkyReplacesColourClear && sky && !skyMaterial->transparent)
         glClear(GL_DEPTH_BUFFER_BIT);
     else if (camera.clearFlags == ClearFlags::SKYBOX || camera.clearFlags == ClearFlags::SOLID_COLOR)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
