@@ -97,6 +97,8 @@ TEST(HeadlessApp, RunsAFixedNumberOfFramesAndPrintsTheFigures)
     for (const char* figure : {"frame_ms_median", "frame_ms_p99", "work_fps", "heap_allocs_per_frame", "peak_rss_mb",
                                "main_cpu_ms_per_frame"})
         EXPECT_GE(StatValue(run.output, figure), 0.0) << figure;
+    // The percentile is a bucket's middle, up to half a percent off.
+    EXPECT_GE(StatValue(run.output, "frame_ms_max"), StatValue(run.output, "frame_ms_p99") * 0.99);
     std::string json = ReadText(dump);
     EXPECT_TRUE(IsJson(json)) << json;
     EXPECT_NE(json.find("\"Turntable 0\""), std::string::npos);

@@ -38,6 +38,7 @@ namespace
 struct FrameFigures
 {
     FrameTimeHistogram workMs;
+    double slowestAfterFirstMs = 0.0; // the first frame's is first_frame_shown_ms
     uint64_t allocsAfterFirstSecond = 0;
     int framesAfterFirstSecond = 0;
 };
@@ -196,9 +197,12 @@ public:
         RunFrame(dt);
         m_Backend.Present();
         auto end = std::chrono::steady_clock::now();
+        const double workMs = std::chrono::duration<double, std::milli>(end - begin).count();
         if (m_FirstFrameShownMs < 0.0)
             m_FirstFrameShownMs = std::chrono::duration<double, std::milli>(end - m_StartedAt).count();
-        m_Figures.workMs.Add(std::chrono::duration<double, std::milli>(end - begin).count());
+        else
+            m_Figures.slowestAfterFirstMs = std::max(m_Figures.slowestAfterFirstMs, workMs);
+        m_Figures.workMs.Add(workMs);
         if (Time::unscaledTime > 1.0f)
         {
             m_Figures.allocsAfterFirstSecond += AllocationCounter::Count() - allocsBefore;
@@ -234,6 +238,8 @@ public:
                 {"frames", static_cast<double>(m_Figures.workMs.count())},
                 {"frame_ms_median", median},
                 {"frame_ms_p99", m_Figures.workMs.Percentile(0.99)},
+                // The slowest frame's work after the first: a hitch where something is built or let go.
+                {"frame_ms_max", m_Figures.slowestAfterFirstMs},
                 // Frames a second the work alone would allow, not frames shown (frames_shown_per_s).
                 {"work_fps", median > 0.0 ? 1000.0 / median : 0.0},
                 {"heap_allocs_per_frame", m_Figures.framesAfterFirstSecond > 0
