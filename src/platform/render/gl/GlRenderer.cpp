@@ -221,6 +221,22 @@ void Refill(GLenum target, size_t& capacity, const void* data, size_t bytes)
     glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
+// Fills the element buffer bound with indices, in 16 bits where the mesh's corners allow: under a
+// software GL the buffer lives in the process's memory. True when they are 16 bits.
+bool UploadIndices(const std::vector<uint32_t>& indices, size_t vertexCount)
+{
+    if (vertexCount > 0x10000)
+    {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                     GL_STATIC_DRAW);
+        return false;
+    }
+    const std::vector<uint16_t> shorter(indices.begin(), indices.end());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shorter.size() * sizeof(uint16_t)), shorter.data(),
+                 GL_STATIC_DRAW);
+    return true;
+}
+
 glm::vec3 Rgb(Color c) { return glm::vec3(c.r, c.g, c.b); }
 
 // How far ahead of the eye the farthest corner of the box lies once model places it.
@@ -282,6 +298,7 @@ struct GlRenderer::GpuMesh
     FaceFilter faces = nullptr; // of a far form worked out here
     bool textured = false;
     unsigned vao = 0, vbo = 0, ibo = 0;
+    bool shortIndices = false; // 16 bits each
     int indexCount = 0;
     int vertexCount = 0;
     Bounds bounds;
@@ -560,8 +577,7 @@ void GlRenderer::FillShared(std::unique_ptr<GpuMesh>& slot, const GpuMesh& near,
     glBindBuffer(GL_ARRAY_BUFFER, near.vbo);
     SceneAttributes();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
+    slot->shortIndices = UploadIndices(indices, static_cast<size_t>(near.vertexCount));
     glBindVertexArray(0);
     slot->source = source;
     slot->revision = source->revision;
@@ -590,8 +606,7 @@ void GlRenderer::Fill(std::unique_ptr<GpuMesh>& slot, const std::shared_ptr<cons
     glBindVertexArray(slot->vao);
     glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(SceneVertex)), vertices.data(), GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(welded.indices.size() * sizeof(uint32_t)),
-                 welded.indices.data(), GL_STATIC_DRAW);
+    slot->shortIndices = UploadIndices(welded.indices, welded.VertexCount());
     glBindVertexArray(0);
     slot->source = source;
     slot->revision = source->revision;
@@ -1052,8 +1067,10 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
                     size_t vertexCount) {
         glBindVertexArray(mesh ? mesh->vao : m_MergedVao);
         InstancePointer(m_InstanceBuffer, firstInstance);
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
-                                (void*)(firstIndex * sizeof(uint32_t)), static_cast<GLsizei>(instanceCount));
+        const bool shortIndices = mesh && mesh->shortIndices;
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount), shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                                (void*)(firstIndex * (shortIndices ? sizeof(uint16_t) : sizeof(uint32_t))),
+                                static_cast<GLsizei>(instanceCount));
         ++m_Stats.drawCalls;
         m_Stats.triangles += static_cast<int>(indexCount / 3 * instanceCount);
         m_Stats.vertices += static_cast<int>(vertexCount * instanceCount);
