@@ -273,16 +273,27 @@ Blend BlendOf(const Material& m, bool billboard)
     return billboard ? k_Alpha : k_Opaque;
 }
 
-uint32_t BuiltBit(unsigned program, Blend blend) { return 1u << (program * 3 + blend); }
+// A software GL lays out the attributes of a vertex array that has been re-pointed a few times
+// (every draw moves the instance matrix) otherwise than those of a fresh one, and builds each
+// program's vertex pipeline again for that: it happened 50-70 ms into a run's first second.
+constexpr int k_Repoints = 6;
+
+uint32_t BuiltBit(unsigned program, Blend blend, bool repointed = false)
+{
+    return 1u << (repointed ? 6 + program : program * 3 + blend);
+}
 
 // The pairs play's materials make, most common first; textured ones stand for billboards, drawn
-// with the soft dot.
+// with the soft dot. Then each program through a vertex array re-pointed k_Repoints times.
 struct WarmUp
 {
     unsigned program;
     Blend blend;
+    bool repointed = false;
 };
-constexpr WarmUp k_WarmUps[] = {{0, k_Opaque}, {0, k_Alpha}, {0, k_Add}, {k_Textured, k_Alpha}, {k_Textured, k_Add}};
+constexpr WarmUp k_WarmUps[] = {{0, k_Opaque},          {0, k_Alpha},          {0, k_Add},
+                                {k_Textured, k_Alpha}, {k_Textured, k_Add},   {0, k_Opaque, true},
+                                {k_Textured, k_Alpha, true}};
 } // namespace
 
 struct GlRenderer::GpuMesh
@@ -395,12 +406,16 @@ bool GlRenderer::Init(const FontAtlas* fonts, const IconAtlas* icons)
 
     glGenBuffers(1, &m_InstanceBuffer);
     glGenVertexArrays(1, &m_MergedVao);
+    glGenVertexArrays(1, &m_WarmVao);
     glGenBuffers(1, &m_MergedVbo);
     glGenBuffers(1, &m_MergedIbo);
-    glBindVertexArray(m_MergedVao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_MergedVbo);
-    SceneAttributes();
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_MergedIbo);
+    for (unsigned vao : {m_MergedVao, m_WarmVao})
+    {
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m_MergedVbo);
+        SceneAttributes();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_MergedIbo);
+    }
 
     glGenVertexArrays(1, &m_UiVao);
     glGenBuffers(1, &m_UiVbo);
@@ -468,6 +483,7 @@ void GlRenderer::Shutdown()
     m_UiShader.Release();
     glDeleteBuffers(1, &m_InstanceBuffer);
     glDeleteVertexArrays(1, &m_MergedVao);
+    glDeleteVertexArrays(1, &m_WarmVao);
     glDeleteBuffers(1, &m_MergedVbo);
     glDeleteBuffers(1, &m_MergedIbo);
     glDeleteVertexArrays(1, &m_UiVao);
@@ -1020,14 +1036,17 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
 
     // One pair not built yet, drawn as a point behind the camera that clipping throws away.
     const WarmUp* warm = nullptr;
-    size_t warmIndex = 0;
+    size_t warmIndex = 0, warmInstance = 0;
     if (m_FrameCounter > 1 && m_WarmedFrame != m_FrameCounter)
         for (const WarmUp& w : k_WarmUps)
-            if (!(m_Built & BuiltBit(w.program, w.blend)))
+            if (!(m_Built & BuiltBit(w.program, w.blend, w.repointed)))
             {
                 warm = &w;
                 m_WarmedFrame = m_FrameCounter;
                 warmIndex = mergedIndices.size();
+                warmInstance = instances.size();
+                if (w.repointed)
+                    instances.insert(instances.end(), k_Repoints, glm::mat4(1.0f));
                 uint32_t base = static_cast<uint32_t>(merged.size());
                 for (int k = 0; k < 3; ++k)
                     merged.push_back(SceneVertex{camera.position - forward, 0xFFFFFFFFu, glm::vec2(0.0f)});
@@ -1112,7 +1131,18 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
         {
             if (billboard)
                 glBindTexture(GL_TEXTURE_2D, m_DotTexture);
-            draw(nullptr, 0, 1, warmIndex, 3, 3);
+            if (!warm->repointed)
+                draw(nullptr, 0, 1, warmIndex, 3, 3);
+            else
+            {
+                glBindVertexArray(m_WarmVao);
+                for (int k = 0; k < k_Repoints; ++k)
+                {
+                    InstancePointer(m_InstanceBuffer, warmInstance + static_cast<size_t>(k));
+                    glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, (void*)(warmIndex * sizeof(uint32_t)), 1);
+                }
+                m_Built |= BuiltBit(warm->program, warm->blend, true);
+            }
         }
     }
     glBindVertexArray(0);

@@ -97,7 +97,8 @@ private:
     struct PassUniforms;
     std::unique_ptr<PassUniforms> m_Pass;
     int m_PassCounter = 0;
-    // Bit program * 3 + blend: the program and blend state pairs drawn so far.
+    // Bit program * 3 + blend: the program and blend state pairs drawn so far; bit 6 + program: the
+    // program drawn through a re-pointed vertex array.
     uint32_t m_Built = 0;
     int m_WarmedFrame = 0;
     GlShader m_UiShader;
@@ -115,6 +116,7 @@ private:
     LastWeld m_LastWeld;
     unsigned m_InstanceBuffer = 0;
     unsigned m_MergedVao = 0, m_MergedVbo = 0, m_MergedIbo = 0;
+    unsigned m_WarmVao = 0; // the merged buffers again, for the re-pointed warm-up
     unsigned m_UiVao = 0, m_UiVbo = 0, m_UiIbo = 0;
     // The bytes each of the buffers refilled every frame holds room for.
     size_t m_InstanceBytes = 0, m_MergedBytes = 0, m_MergedIndexBytes = 0, m_UiBytes = 0, m_UiIndexBytes = 0;
