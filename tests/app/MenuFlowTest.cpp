@@ -20,6 +20,15 @@ void WithProfile(const std::string& folder, const std::function<void(PlayerData&
     use(*PlayerData::instance());
     platform::StaticReset::RunAll();
 }
+
+// Plays the script from the title on the profile in the folder.
+GameRun PlayScript(const std::string& folder, const std::string& lines, const std::string& length)
+{
+    std::string script = folder + "/script.txt";
+    std::ofstream(script) << lines;
+    return RunGame("--headless --scene start " + length + " --stats --data-dir '" + folder + "' --script '" +
+                   script + "'");
+}
 } // namespace
 
 // A player with savings goes from the title to the shop, buys Raccoon, picks it, runs, loses the run,
@@ -35,8 +44,8 @@ TEST(MenuFlow, BuyPickRunAndSignTheScore)
         data.ftueLevel = 2;
         ASSERT_TRUE(data.Save());
     });
-    std::string script = dir.path() + "/script.txt";
-    std::ofstream(script) << "1 wait StartButton\n"
+    GameRun run = PlayScript(dir.path(),
+                             "1 wait StartButton\n"
                              "5 tap StartButton\n"
                              "6 wait ShopButton\n"
                              "10 tap ShopButton\n"
@@ -61,9 +70,8 @@ TEST(MenuFlow, BuyPickRunAndSignTheScore)
                              "68 key Backspace\n70 key Backspace\n"
                              "72 type Tabby Jo\n"
                              "90 tap LoadoutButton\n"
-                             "91 wait RunButton\n";
-    GameRun run = RunGame("--headless --scene start --seconds 200 --stats --data-dir '" + dir.path() + "' --script '" +
-                          script + "'");
+                             "91 wait RunButton\n",
+                             "--seconds 200");
     ASSERT_EQ(run.status, 0) << run.output;
     double picked = StatValue(run.output, "run_coins");
     double gems = StatValue(run.output, "run_premium");
@@ -92,28 +100,24 @@ TEST(MenuFlow, BackClosesTheTopmostScreenAndLeavesFromTheTitle)
         data.licenceAccepted = true;
         ASSERT_TRUE(data.Save());
     });
-    std::string script = dir.path() + "/script.txt";
     // Each wait after a back needs the screen below uncovered: the popup closed and the game still runs.
-    std::ofstream(script) << "1 wait SettingsButton\n"
-                             "5 tap SettingsButton\n"
-                             "6 wait CloseSettingsButton\n"
-                             "10 key Escape\n"
-                             "11 wait StartButton\n"
-                             "15 tap StartButton\n"
-                             "16 wait ShopButton\n"
-                             "20 tap ShopButton\n"
-                             "21 wait CloseShopButton\n"
-                             "25 key Escape\n"
-                             "26 wait RunButton\n";
-    GameRun menus = RunGame("--headless --scene start --frames 600 --stats --data-dir '" + dir.path() + "' --script '" +
-                            script + "'");
+    GameRun menus = PlayScript(dir.path(),
+                               "1 wait SettingsButton\n"
+                               "5 tap SettingsButton\n"
+                               "6 wait CloseSettingsButton\n"
+                               "10 key Escape\n"
+                               "11 wait StartButton\n"
+                               "15 tap StartButton\n"
+                               "16 wait ShopButton\n"
+                               "20 tap ShopButton\n"
+                               "21 wait CloseShopButton\n"
+                               "25 key Escape\n"
+                               "26 wait RunButton\n",
+                               "--frames 600");
     ASSERT_EQ(menus.status, 0) << menus.output;
     EXPECT_EQ(StatValue(menus.output, "frames"), 600.0) << "back in a popup must not leave the game";
 
-    std::ofstream(script) << "1 wait StartButton\n"
-                             "5 key Escape\n";
-    GameRun title = RunGame("--headless --scene start --frames 600 --stats --data-dir '" + dir.path() + "' --script '" +
-                            script + "'");
+    GameRun title = PlayScript(dir.path(), "1 wait StartButton\n5 key Escape\n", "--frames 600");
     ASSERT_EQ(title.status, 0) << title.output;
     EXPECT_LT(StatValue(title.output, "frames"), 60.0);
 }
