@@ -17,6 +17,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiPainter.h"
 #include "progress/PlayerData.h"
 #include "support/TempDir.h"
 #include "track/TrackManager.h"
@@ -33,6 +35,19 @@ using namespace game;
 
 namespace
 {
+
+// Keeps the plain rects a paint draws, by where they start.
+class RectRecorder : public UiPainter
+{
+public:
+    std::vector<std::pair<Vector2, Color>> fills;
+
+    void DrawRect(const Rect& rect, const RectStyle& style) override { fills.emplace_back(rect.min, style.fill); }
+    void DrawText(const Rect&, std::string_view, const UiTextStyle&) override {}
+    void DrawSprite(const Rect&, std::string_view, const Color&, float, FillMethod) override {}
+    void PushClip(const Rect&) override {}
+    void PopClip() override {}
+};
 
 // The real runner scene, headless, driven through its buttons and keys as a player would.
 class RunScreenFlow : public ::testing::Test
@@ -270,6 +285,17 @@ TEST_F(RunScreenFlow, APowerupShowsItsOwnBadgeHumsAndSparklesAboveTheRunner)
     PowerupIcon* badge = state().powerupIcons()[0].Get();
     ASSERT_NE(badge, nullptr);
     EXPECT_EQ(badge->icon->sprite, doubler->icon);
+    // Its timer refuses fingers, yet its fill shows at full strength, not faded as a disabled control.
+    RectTransform* fill = badge->slider->fillRect.Get();
+    ASSERT_NE(fill, nullptr);
+    RectRecorder painter;
+    EventSystem::Get().Paint(painter);
+    Vector2 fillStart = fill->rect().min;
+    // The track starts where the fill does and is painted first.
+    auto painted = std::find_if(painter.fills.rbegin(), painter.fills.rend(),
+                                [&](const auto& drawn) { return drawn.first == fillStart; });
+    ASSERT_NE(painted, painter.fills.rend());
+    EXPECT_EQ(painted->second.a, fill->GetComponent<Image>()->color.a);
 
     ASSERT_TRUE(FramesUntil([] { return GameObject::Find("PowerupSparkles") != nullptr; }, 5));
     Transform& sparkles = GameObject::Find("PowerupSparkles")->transform();
