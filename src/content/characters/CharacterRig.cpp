@@ -1,6 +1,9 @@
 #include "content/characters/CharacterRig.h"
 
+#include "content/DrawnOnly.h"
+#include "content/characters/CharacterAnimation.h"
 #include "content/characters/CharacterPoser.h"
+#include "platform/assets/AssetLoader.h"
 #include "platform/animation/Animator.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -87,6 +90,40 @@ void CharacterRig::AddAccessory(Transform& parent, const std::string& name, int 
     accessory->accessoryIcon = icon;
     object->SetActive(false);
     character->accessories.push_back(accessory);
+}
+
+void RegisterCharacter(CharacterSheet sheet)
+{
+    auto parts = std::make_shared<CharacterParts>();
+    std::string name = sheet.name;
+    AssetLoader::Get().Register(name, {"characters"}, [parts, sheet = std::move(sheet)] {
+        if (!parts->material)
+        {
+            static_cast<CharacterProportions&>(*parts) = sheet.proportions;
+            parts->material = MakeCharacterMaterial(sheet.name);
+            parts->controller = CharacterAnimation::MakeController(sheet.name);
+            parts->sounds = CharacterSounds::Make(sheet.voice);
+            parts->body = DrawnMesh(sheet.body);
+            parts->head = DrawnMesh(sheet.head);
+            parts->armLeft = parts->armRight = DrawnMesh(sheet.arm);
+            parts->legLeft = parts->legRight = DrawnMesh(sheet.leg);
+            parts->tail = DrawnMesh(sheet.tail);
+            for (const CharacterSheet::Accessory& accessory : sheet.accessories)
+                parts->accessoryMeshes.push_back(DrawnMesh(accessory.mesh));
+        }
+        CharacterRig rig = CharacterRig::Assemble(*parts, sheet.name);
+        rig.character->cost = sheet.cost;
+        rig.character->premiumCost = sheet.premiumCost;
+        rig.character->icon = sheet.icon;
+        for (size_t i = 0; i < sheet.accessories.size(); ++i)
+        {
+            const CharacterSheet::Accessory& accessory = sheet.accessories[i];
+            Transform& joint = accessory.joint == CharacterSheet::Joint::HIPS ? *rig.hips : *rig.head;
+            rig.AddAccessory(joint, accessory.name, accessory.cost, accessory.premiumCost, accessory.icon,
+                             parts->accessoryMeshes[i], *parts);
+        }
+        return rig.root;
+    });
 }
 
 } // namespace game

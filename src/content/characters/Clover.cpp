@@ -1,10 +1,7 @@
 #include "content/characters/Clover.h"
 
-#include "content/DrawnOnly.h"
-#include "content/characters/CharacterAnimation.h"
 #include "content/characters/CharacterRig.h"
 #include "content/characters/CharacterShapes.h"
-#include "platform/assets/AssetLoader.h"
 #include "platform/render/IconAtlas.h"
 #include "platform/render/MeshBuilder.h"
 
@@ -93,33 +90,22 @@ void RegisterIcons()
 void RegisterClover()
 {
     RegisterIcons();
-    auto parts = std::make_shared<CharacterParts>();
-    AssetLoader::Get().Register(k_Name, {"characters"}, [parts] {
-        if (!parts->material)
-        {
-            parts->material = MakeCharacterMaterial(k_Name);
-            parts->controller = CharacterAnimation::MakeController(k_Name);
-            parts->sounds = CharacterSounds::Make({k_Name, 880.0f, Waveform::SINE, 5000.0f});
-            parts->hipHeight = 0.34f;
-            parts->neckHeight = 0.42f;
-            parts->body = DrawnMesh(Body);
-            parts->head = DrawnMesh(Head);
-            parts->armLeft = parts->armRight =
-                DrawnMesh([&] { return CharacterShapes::Arm(0.2f, 0.048f, k_Fur, k_Fur); });
-            // Big hind feet: the bunny's hallmark.
-            parts->legLeft = parts->legRight =
-                DrawnMesh([&] { return CharacterShapes::Leg(0.34f, 0.07f, k_Fur, k_Shade, 0.26f); });
-            parts->tail = DrawnMesh([&] { return MB::Sphere(0.08f, 8, 6, Color::White()); });
-            parts->tailRoot = Vector3(0.0f, 0.08f, -0.16f);
-            parts->accessoryMeshes = {DrawnMesh(CloverCrown)};
-        }
-        CharacterRig rig = CharacterRig::Assemble(*parts, k_Name);
-        rig.character->cost = k_Cost;
-        rig.character->premiumCost = k_PremiumCost;
-        rig.character->icon = "character_clover";
-        rig.AddAccessory(*rig.head, "Lucky Clover", 900, 6, "accessory_lucky_clover", parts->accessoryMeshes[0], *parts);
-        return rig.root;
-    });
+    CharacterSheet sheet{
+        .name = k_Name,
+        .cost = k_Cost,
+        .premiumCost = k_PremiumCost,
+        .icon = "character_clover",
+        .voice = {k_Name, 880.0f, Waveform::SINE, 5000.0f},
+        .proportions = {.hipHeight = 0.34f, .neckHeight = 0.42f, .tailRoot = Vector3(0.0f, 0.08f, -0.16f)},
+        .body = Body,
+        .head = Head,
+        .arm = [] { return CharacterShapes::Arm(0.2f, 0.048f, k_Fur, k_Fur); },
+        // Big hind feet: the bunny's hallmark.
+        .leg = [] { return CharacterShapes::Leg(0.34f, 0.07f, k_Fur, k_Shade, 0.26f); },
+        .tail = [] { return MB::Sphere(0.08f, 8, 6, Color::White()); },
+        .accessories = {{CharacterSheet::Joint::HEAD, "Lucky Clover", 900, 6, "accessory_lucky_clover", CloverCrown}},
+    };
+    RegisterCharacter(std::move(sheet));
 }
 
 } // namespace game

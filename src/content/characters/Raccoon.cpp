@@ -1,10 +1,7 @@
 #include "content/characters/Raccoon.h"
 
-#include "content/DrawnOnly.h"
-#include "content/characters/CharacterAnimation.h"
 #include "content/characters/CharacterRig.h"
 #include "content/characters/CharacterShapes.h"
-#include "platform/assets/AssetLoader.h"
 #include "platform/render/IconAtlas.h"
 #include "platform/render/MeshBuilder.h"
 
@@ -119,34 +116,26 @@ void RegisterIcons()
 void RegisterRaccoon()
 {
     RegisterIcons();
-    auto parts = std::make_shared<CharacterParts>();
-    AssetLoader::Get().Register(k_Name, {"characters"}, [parts] {
-        if (!parts->material)
-        {
-            parts->material = MakeCharacterMaterial(k_Name);
-            parts->controller = CharacterAnimation::MakeController(k_Name);
-            parts->sounds = CharacterSounds::Make({k_Name, 420.0f, Waveform::SQUARE, 1800.0f});
-            parts->body = DrawnMesh(Body);
-            parts->head = DrawnMesh(Head);
-            parts->armLeft = parts->armRight =
-                DrawnMesh([&] { return CharacterShapes::Arm(0.22f, 0.052f, k_Fur, k_Dark); });
-            parts->legLeft = parts->legRight =
-                DrawnMesh([&] { return CharacterShapes::Leg(0.36f, 0.068f, k_Fur, k_Dark); });
-            // Bushy and ringed, thicker than the cat's.
-            parts->tail = DrawnMesh(
-                [&] {
-                    return CharacterShapes::Tail(0.4f, 0.26f, 0.075f, 0.05f, 8, {k_Fur, k_Mask});
-                });
-            parts->accessoryMeshes = {DrawnMesh(Scarf), DrawnMesh(Crown)};
-        }
-        CharacterRig rig = CharacterRig::Assemble(*parts, k_Name);
-        rig.character->cost = k_Cost;
-        rig.character->premiumCost = k_PremiumCost;
-        rig.character->icon = "character_raccoon";
-        rig.AddAccessory(*rig.hips, "Red Scarf", 600, 4, "accessory_red_scarf", parts->accessoryMeshes[0], *parts);
-        rig.AddAccessory(*rig.head, "Gold Crown", 2000, 12, "accessory_gold_crown", parts->accessoryMeshes[1], *parts);
-        return rig.root;
-    });
+    CharacterSheet sheet{
+        .name = k_Name,
+        .cost = k_Cost,
+        .premiumCost = k_PremiumCost,
+        .icon = "character_raccoon",
+        .voice = {k_Name, 420.0f, Waveform::SQUARE, 1800.0f},
+        .proportions = {},
+        .body = Body,
+        .head = Head,
+        .arm = [] { return CharacterShapes::Arm(0.22f, 0.052f, k_Fur, k_Dark); },
+        .leg = [] { return CharacterShapes::Leg(0.36f, 0.068f, k_Fur, k_Dark); },
+        // Bushy and ringed, thicker than the cat's.
+        .tail = [] { return CharacterShapes::Tail(0.4f, 0.26f, 0.075f, 0.05f, 8, {k_Fur, k_Mask}); },
+        .accessories =
+            {
+                {CharacterSheet::Joint::HIPS, "Red Scarf", 600, 4, "accessory_red_scarf", Scarf},
+                {CharacterSheet::Joint::HEAD, "Gold Crown", 2000, 12, "accessory_gold_crown", Crown},
+            },
+    };
+    RegisterCharacter(std::move(sheet));
 }
 
 } // namespace game

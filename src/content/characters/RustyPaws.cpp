@@ -1,10 +1,7 @@
 #include "content/characters/RustyPaws.h"
 
-#include "content/DrawnOnly.h"
-#include "content/characters/CharacterAnimation.h"
 #include "content/characters/CharacterRig.h"
 #include "content/characters/CharacterShapes.h"
-#include "platform/assets/AssetLoader.h"
 #include "platform/render/IconAtlas.h"
 #include "platform/render/MeshBuilder.h"
 
@@ -130,33 +127,25 @@ void RegisterIcons()
 void RegisterRustyPaws()
 {
     RegisterIcons();
-    auto parts = std::make_shared<CharacterParts>();
-    AssetLoader::Get().Register(k_Name, {"characters"}, [parts] {
-        if (!parts->material)
-        {
-            parts->material = MakeCharacterMaterial(k_Name);
-            parts->controller = CharacterAnimation::MakeController(k_Name);
-            parts->sounds = CharacterSounds::Make({k_Name, 620.0f, Waveform::TRIANGLE, 3200.0f});
-            parts->body = DrawnMesh(Body);
-            parts->head = DrawnMesh(Head);
-            parts->armLeft = parts->armRight =
-                DrawnMesh([&] { return CharacterShapes::Arm(0.22f, 0.05f, k_Fur, k_Cream); });
-            parts->legLeft = parts->legRight =
-                DrawnMesh([&] { return CharacterShapes::Leg(0.36f, 0.065f, k_Fur, k_Cream); });
-            parts->tail = DrawnMesh(
-                [&] {
-                    return CharacterShapes::Tail(0.34f, 0.3f, 0.045f, 0.035f, 8, {k_Fur, k_Stripe});
-                });
-            parts->accessoryMeshes = {DrawnMesh(PartyHat), DrawnMesh(Sunglasses)};
-        }
-        CharacterRig rig = CharacterRig::Assemble(*parts, k_Name);
-        rig.character->cost = k_Cost;
-        rig.character->premiumCost = k_PremiumCost;
-        rig.character->icon = "character_rusty_paws";
-        rig.AddAccessory(*rig.head, "Party Hat", 400, 3, "accessory_party_hat", parts->accessoryMeshes[0], *parts);
-        rig.AddAccessory(*rig.head, "Sunglasses", 750, 5, "accessory_sunglasses", parts->accessoryMeshes[1], *parts);
-        return rig.root;
-    });
+    CharacterSheet sheet{
+        .name = k_Name,
+        .cost = k_Cost,
+        .premiumCost = k_PremiumCost,
+        .icon = "character_rusty_paws",
+        .voice = {k_Name, 620.0f, Waveform::TRIANGLE, 3200.0f},
+        .proportions = {},
+        .body = Body,
+        .head = Head,
+        .arm = [] { return CharacterShapes::Arm(0.22f, 0.05f, k_Fur, k_Cream); },
+        .leg = [] { return CharacterShapes::Leg(0.36f, 0.065f, k_Fur, k_Cream); },
+        .tail = [] { return CharacterShapes::Tail(0.34f, 0.3f, 0.045f, 0.035f, 8, {k_Fur, k_Stripe}); },
+        .accessories =
+            {
+                {CharacterSheet::Joint::HEAD, "Party Hat", 400, 3, "accessory_party_hat", PartyHat},
+                {CharacterSheet::Joint::HEAD, "Sunglasses", 750, 5, "accessory_sunglasses", Sunglasses},
+            },
+    };
+    RegisterCharacter(std::move(sheet));
 }
 
 } // namespace game
