@@ -335,25 +335,22 @@ void CollisionWorld::OverlapSphere(const Sphere& sphere, uint32_t layerMask, std
 int CollisionWorld::OverlapBox(const Obb& box, std::span<BodyHandle> results, uint32_t layerMask,
                                QueryTriggers triggers) const
 {
-    if (results.empty())
-        return 0;
-    size_t count = 0;
-    PreciseBox precise = ToPrecise(box);
-    ForEachOverlap(&precise, nullptr, layerMask, triggers, [&](uint32_t index) {
-        results[count++] = HandleOf(index);
-        return count < results.size();
-    });
-    return static_cast<int>(count);
+    return OverlapInto(ToPrecise(box), results, layerMask, triggers);
 }
 
 int CollisionWorld::OverlapAabb(const Aabb& box, std::span<BodyHandle> results, uint32_t layerMask,
                                 QueryTriggers triggers) const
 {
+    return OverlapInto(ToPrecise(box), results, layerMask, triggers);
+}
+
+int CollisionWorld::OverlapInto(const PreciseBox& box, std::span<BodyHandle> results, uint32_t layerMask,
+                                QueryTriggers triggers) const
+{
     if (results.empty())
         return 0;
     size_t count = 0;
-    PreciseBox precise = ToPrecise(box);
-    ForEachOverlap(&precise, nullptr, layerMask, triggers, [&](uint32_t index) {
+    ForEachOverlap(&box, nullptr, layerMask, triggers, [&](uint32_t index) {
         results[count++] = HandleOf(index);
         return count < results.size();
     });

@@ -91,6 +91,9 @@ private:
     template <class Fn>
     void ForEachOverlap(const PreciseBox* box, const PreciseSphere* sphere, uint32_t layerMask,
                         QueryTriggers triggers, Fn&& fn) const;
+    // The bodies touching the box, as many as results holds; how many were written.
+    int OverlapInto(const PreciseBox& box, std::span<BodyHandle> results, uint32_t layerMask,
+                    QueryTriggers triggers) const;
     // Calls fn(index) for every enabled body until it returns false.
     template <class Fn> void ForEachEnabled(Fn&& fn) const;
     // The same for the enabled bodies whose bounds may touch the box, still ones in the same order.
