@@ -24,8 +24,7 @@ void GridLayoutGroup::Arrange(RectTransform& self, const Rect& rect)
     if (children.empty())
         return;
     Vector2 scale = self.canvasScale();
-    Rect inner = Inner(rect, Padding{padding.left * scale.x, padding.right * scale.x, padding.top * scale.y,
-                                     padding.bottom * scale.y});
+    Rect inner = Inner(rect, scale);
     int count = static_cast<int>(children.size());
     int columns = Columns(count, inner.width(), std::max(std::abs(scale.x), 1e-6f));
     int rows = (count + columns - 1) / columns;

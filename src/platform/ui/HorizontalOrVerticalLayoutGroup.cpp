@@ -11,8 +11,7 @@ void HorizontalOrVerticalLayoutGroup::Arrange(RectTransform& self, const Rect& r
     if (children.empty())
         return;
     Vector2 scale = self.canvasScale();
-    Rect inner = Inner(rect, Padding{padding.left * scale.x, padding.right * scale.x, padding.top * scale.y,
-                                     padding.bottom * scale.y});
+    Rect inner = Inner(rect, scale);
     int main = m_Vertical ? 1 : 0;
     int cross = 1 - main;
     bool controlMain = m_Vertical ? childControlHeight : childControlWidth;

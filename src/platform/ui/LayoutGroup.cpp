@@ -20,10 +20,10 @@ const recycled::vector<RectTransform*>& LayoutGroup::LayoutChildren(const RectTr
     return m_Children;
 }
 
-Rect LayoutGroup::Inner(const Rect& rect, const Padding& padding)
+Rect LayoutGroup::Inner(const Rect& rect, Vector2 scale) const
 {
-    Rect inner{{rect.min.x + padding.left, rect.min.y + padding.bottom},
-               {rect.max.x - padding.right, rect.max.y - padding.top}};
+    Rect inner{{rect.min.x + padding.left * scale.x, rect.min.y + padding.bottom * scale.y},
+               {rect.max.x - padding.right * scale.x, rect.max.y - padding.top * scale.y}};
     inner.max = glm::max(inner.max, inner.min);
     return inner;
 }

@@ -26,7 +26,8 @@ public:
 protected:
     // Active children with a rect transform, in sibling order. Valid until the next call.
     const recycled::vector<RectTransform*>& LayoutChildren(const RectTransform& self);
-    static Rect Inner(const Rect& rect, const Padding& padding);
+    // rect less the padding, which is in canvas units: scale takes it to pixels.
+    Rect Inner(const Rect& rect, Vector2 scale) const;
 
 private:
     recycled::vector<RectTransform*> m_Children; // lists grow as icons and rows come
