@@ -198,16 +198,18 @@ std::vector<float> ToneSheet::Render() const
 ToneSheetStream::ToneSheetStream(ToneSheet sheet) : m_Sheet(std::move(sheet))
 {
     // Room for every tone whole; a length set shorter cuts them only at the end.
-    size_t room = static_cast<size_t>(m_Sheet.m_Frames);
+    m_Room = static_cast<size_t>(m_Sheet.m_Frames);
     for (const ToneSheet::Placed& placed : m_Sheet.m_Tones)
-        room = std::max(room, static_cast<size_t>(placed.start + Synth::ToneFrames(placed.tone)));
-    m_Samples.assign(room, 0.0f);
+        m_Room = std::max(m_Room, static_cast<size_t>(placed.start + Synth::ToneFrames(placed.tone)));
     if (!IsDone())
         m_Tone = ToneRenderer(m_Sheet.m_Tones[0].tone);
 }
 
 void ToneSheetStream::Render(int frames)
 {
+    // Taken when the first tone is made: effects wait their turn behind the music for many seconds.
+    if (frames > 0 && !IsDone() && m_Samples.empty())
+        m_Samples.assign(m_Room, 0.0f);
     while (frames > 0 && !IsDone())
     {
         const size_t at = static_cast<size_t>(m_Sheet.m_Tones[m_Next].start + m_Tone.GetPosition());

@@ -136,6 +136,7 @@ public:
 
 private:
     ToneSheet m_Sheet;
+    size_t m_Room = 0;
     std::vector<float> m_Samples;
     size_t m_Next = 0;
     ToneRenderer m_Tone;
