@@ -27,4 +27,15 @@ template <class Make> std::shared_ptr<platform::Mesh> DrawnMesh(Make make)
     return std::make_shared<platform::Mesh>(make());
 }
 
+// A model's mesh kept all session and drawn only with material, whole (no far form of its faces): as
+// DrawnMesh, and where the backend keeps copies of its own it takes them now and the arrays are let go,
+// as nothing reads them again.
+template <class Make> std::shared_ptr<const platform::Mesh> PreparedMesh(Make make, const platform::Material& material)
+{
+    std::shared_ptr<platform::Mesh> mesh = DrawnMesh(make);
+    if (platform::RenderSystem::Get().Prepare(mesh, {}, material))
+        mesh->ReleaseArrays();
+    return mesh;
+}
+
 } // namespace game

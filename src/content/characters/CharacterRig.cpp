@@ -103,13 +103,13 @@ void RegisterCharacter(CharacterSheet sheet)
             parts->material = MakeCharacterMaterial(sheet.name);
             parts->controller = CharacterAnimation::MakeController(sheet.name);
             parts->sounds = CharacterSounds::Make(sheet.voice);
-            parts->body = DrawnMesh(sheet.body);
-            parts->head = DrawnMesh(sheet.head);
-            parts->armLeft = parts->armRight = DrawnMesh(sheet.arm);
-            parts->legLeft = parts->legRight = DrawnMesh(sheet.leg);
-            parts->tail = DrawnMesh(sheet.tail);
+            parts->body = PreparedMesh(sheet.body, *parts->material);
+            parts->head = PreparedMesh(sheet.head, *parts->material);
+            parts->armLeft = parts->armRight = PreparedMesh(sheet.arm, *parts->material);
+            parts->legLeft = parts->legRight = PreparedMesh(sheet.leg, *parts->material);
+            parts->tail = PreparedMesh(sheet.tail, *parts->material);
             for (const CharacterSheet::Accessory& accessory : sheet.accessories)
-                parts->accessoryMeshes.push_back(DrawnMesh(accessory.mesh));
+                parts->accessoryMeshes.push_back(PreparedMesh(accessory.mesh, *parts->material));
         }
         CharacterRig rig = CharacterRig::Assemble(*parts, sheet.name);
         rig.character->cost = sheet.cost;

@@ -6,6 +6,7 @@
 #include "consumables/Invincibility.h"
 #include "consumables/PowerupIcon.h"
 #include "consumables/Score2Multiplier.h"
+#include "content/DrawnOnly.h"
 #include "content/ui/UiKit.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/audio/Synth.h"
@@ -136,26 +137,26 @@ Mesh IconGlyph(const PowerupSheet& sheet)
 }
 
 // A token in the kind's colour with a white rim, its icon standing out from the face.
-std::shared_ptr<const Mesh> PickupMesh(const PowerupSheet& sheet)
+Mesh PickupMesh(const PowerupSheet& sheet)
 {
     Color main = Color::Hex(sheet.colour);
     Mesh glyph = IconGlyph(sheet);
-    return std::make_shared<Mesh>(MeshBuilder::Combine({
+    return MeshBuilder::Combine({
         {MeshBuilder::Cylinder(k_TokenRadius, 0.1f, 24, main), MeshBuilder::Trs({0, 0, 0}, {90, 0, 0})},
         {MeshBuilder::Cylinder(k_TokenRadius + 0.04f, 0.07f, 24, Color::Hex(0xFFFFFF)), MeshBuilder::Trs({0, 0, 0.005f}, {90, 0, 0})},
         {glyph, MeshBuilder::Trs({0, 0, -0.07f})},
         {glyph, MeshBuilder::Trs({0, 0, 0.07f}, {0, 180, 0})},
-    }));
+    });
 }
 
 // A soft halo in the kind's colour behind the token: the glow that tells a power-up from a fishbone.
-std::shared_ptr<const Mesh> GlowMesh(const PowerupSheet& sheet)
+Mesh GlowMesh(const PowerupSheet& sheet)
 {
     Color main = Color::Hex(sheet.colour);
-    return std::make_shared<Mesh>(MeshBuilder::Combine({
+    return MeshBuilder::Combine({
         {MeshBuilder::Cylinder(0.58f, 0.01f, 28, Color(main.r, main.g, main.b, 0.2f)), MeshBuilder::Trs({0, 0, 0}, {90, 0, 0})},
         {MeshBuilder::Cylinder(0.5f, 0.01f, 28, Color(main.r, main.g, main.b, 0.3f)), MeshBuilder::Trs({0, 0, -0.01f}, {90, 0, 0})},
-    }));
+    });
 }
 
 std::shared_ptr<const Material> GlowMaterial()
@@ -174,10 +175,19 @@ std::shared_ptr<const Material> GlowMaterial()
 template <typename Kind>
 void RegisterPickup(const PowerupSheet& sheet)
 {
-    auto mesh = PickupMesh(sheet);
-    auto glow = GlowMesh(sheet);
+    // Made with the first token, once the window's renderer can take them.
+    struct Meshes
+    {
+        std::shared_ptr<const Mesh> token, glow;
+    };
+    auto meshes = std::make_shared<Meshes>();
     auto hum = Hum(sheet);
-    AssetLoader::Get().Register(sheet.key, {"powerups"}, [sheet, mesh, glow, hum] {
+    AssetLoader::Get().Register(sheet.key, {"powerups"}, [sheet, meshes, hum] {
+        if (!meshes->token)
+        {
+            meshes->token = PreparedMesh([&] { return PickupMesh(sheet); }, *SharedMaterial());
+            meshes->glow = PreparedMesh([&] { return GlowMesh(sheet); }, *GlowMaterial());
+        }
         GameObject* root = GameObject::Create(sheet.key);
         root->SetLayer(10);
         auto* kind = root->AddComponent<Kind>();
@@ -191,13 +201,13 @@ void RegisterPickup(const PowerupSheet& sheet)
         sphere->SetCenter(Vector3(0.0f, k_TokenHeight, 0.0f));
         GameObject* model = GameObject::Create("Model", &root->transform());
         auto* renderer = model->AddComponent<MeshRenderer>();
-        renderer->mesh = mesh;
+        renderer->mesh = meshes->token;
         renderer->material = SharedMaterial();
         model->AddComponent<PickupSpin>();
         GameObject* halo = GameObject::Create("Glow", &model->transform());
         halo->transform().SetLocalPosition(Vector3(0.0f, 0.0f, 0.09f));
         auto* haloRenderer = halo->AddComponent<MeshRenderer>();
-        haloRenderer->mesh = glow;
+        haloRenderer->mesh = meshes->glow;
         haloRenderer->material = GlowMaterial();
         return root;
     });

@@ -195,24 +195,24 @@ const Parts& Build(std::shared_ptr<Parts>& parts)
         parts->sounds = TrackSounds::Make();
         parts->dogController = DogController();
         parts->tinController = TinController();
-        parts->barricade = DrawnMesh(Barricade);
-        parts->lowBarrier = DrawnMesh(LowBarrier);
-        parts->highBar = DrawnMesh(HighBar);
-        parts->tin = DrawnMesh(Tin);
-        parts->dogBody = DrawnMesh(DogBody);
-        parts->dogHead = DrawnMesh(DogHead);
-        parts->dogLeg = DrawnMesh(
+        parts->barricade = PreparedMesh(Barricade, *parts->material);
+        parts->lowBarrier = PreparedMesh(LowBarrier, *parts->material);
+        parts->highBar = PreparedMesh(HighBar, *parts->material);
+        parts->tin = PreparedMesh(Tin, *parts->material);
+        parts->dogBody = PreparedMesh(DogBody, *parts->material);
+        parts->dogHead = PreparedMesh(DogHead, *parts->material);
+        parts->dogLeg = PreparedMesh(
             [&]
             {
                 return MB::Combine({{MB::Cylinder(0.045f, 0.2f, 6, k_Fur), MB::Trs({0, -0.1f, 0})},
                                     {MB::Sphere(0.05f, 6, 4, k_FurLight), MB::Trs({0, -0.2f, 0.02f})}});
-            });
-        parts->dogTail = DrawnMesh(
+            }, *parts->material);
+        parts->dogTail = PreparedMesh(
             [&]
             {
                 return MB::Combine({{MB::Cylinder(0.04f, 0.02f, 0.2f, 6, k_Fur), MB::Trs({0, 0.1f, 0})},
                                     {MB::Sphere(0.035f, 5, 3, k_FurLight), MB::Trs({0, 0.2f, 0})}});
-            });
+            }, *parts->material);
     }
     return *parts;
 }

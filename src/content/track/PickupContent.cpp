@@ -130,9 +130,9 @@ void RegisterPickups()
                 return;
             material = std::make_shared<Material>();
             material->name = "pickups";
-            fishbone = DrawnMesh([&] { return Fishbone(false); });
-            farFishbone = DrawnMesh([&] { return Fishbone(true); });
-            gem = DrawnMesh(GemFish);
+            fishbone = PreparedMesh([&] { return Fishbone(false); }, *material);
+            farFishbone = PreparedMesh([&] { return Fishbone(true); }, *material);
+            gem = PreparedMesh(GemFish, *material);
         }
     };
     auto shared = std::make_shared<Shared>();
@@ -170,7 +170,7 @@ std::vector<std::string> RegisterClouds(const std::string& prefix, const TrackPa
                 shared->material->bend = false; // far off the track: the bend would sink them below the hills
             }
             if (!shared->meshes[kind])
-                shared->meshes[kind] = DrawnMesh([&] { return Cloud(kind, palette); });
+                shared->meshes[kind] = PreparedMesh([&] { return Cloud(kind, palette); }, *shared->material);
             GameObject* root = GameObject::Create(key);
             auto* renderer = root->AddComponent<MeshRenderer>();
             renderer->mesh = shared->meshes[kind];
