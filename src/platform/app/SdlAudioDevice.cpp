@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string_view>
 
@@ -18,7 +19,7 @@ bool SdlAudioDevice::OpenDevice()
     want.freq = k_SampleRate;
     want.format = AUDIO_F32SYS;
     want.channels = k_Channels;
-    want.samples = 1024;
+    want.samples = k_BufferFrames;
     want.callback = &SdlAudioDevice::Callback;
     want.userdata = this;
     SDL_AudioSpec have{};
@@ -61,6 +62,11 @@ bool SdlAudioDevice::Open(Source source)
 {
     Close();
     SetSource(std::move(source));
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_Ending = Ending::PLAYING;
+        m_Paused = false;
+    }
     m_Dummy = false;
     bool opened = false;
     if (SDL_getenv("SDL_AUDIODRIVER") || HasAlsaDevice())
@@ -94,6 +100,15 @@ void SdlAudioDevice::Close()
 {
     if (!m_Device)
         return;
+    {
+        std::unique_lock<std::mutex> lock(m_Lock);
+        // Paused, the card already plays silence.
+        m_Ending = m_Paused ? Ending::SILENT : Ending::FADE;
+        // A stuck device never asks: after four buffers' time, close regardless.
+        const auto buffer = std::chrono::milliseconds(1000 * k_BufferFrames / k_SampleRate + 1);
+        m_FadedOut.wait_for(lock, 4 * buffer, [this] { return m_Ending == Ending::SILENT; });
+        m_Ending = Ending::SILENT;
+    }
     SDL_CloseAudioDevice(m_Device);
     m_Device = 0;
     if (m_Subsystem)
@@ -111,8 +126,11 @@ void SdlAudioDevice::SetSource(Source source)
 
 void SdlAudioDevice::SetPaused(bool paused)
 {
-    if (m_Device)
-        SDL_PauseAudioDevice(m_Device, paused ? 1 : 0);
+    if (!m_Device)
+        return;
+    SDL_PauseAudioDevice(m_Device, paused ? 1 : 0);
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_Paused = paused;
 }
 
 void SdlAudioDevice::Callback(void* self, uint8_t* stream, int bytes)
@@ -122,8 +140,21 @@ void SdlAudioDevice::Callback(void* self, uint8_t* stream, int bytes)
     int frames = bytes / static_cast<int>(sizeof(float) * k_Channels);
     std::fill(out, out + frames * k_Channels, 0.0f);
     std::lock_guard<std::mutex> guard(device->m_Lock);
+    if (device->m_Ending == Ending::SILENT)
+        return;
     if (device->m_Source)
         device->m_Source(out, frames);
+    if (device->m_Ending == Ending::FADE)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            const float gain = 1.0f - static_cast<float>(i + 1) / static_cast<float>(frames);
+            for (int c = 0; c < k_Channels; ++c)
+                out[i * k_Channels + c] *= gain;
+        }
+        device->m_Ending = Ending::SILENT;
+        device->m_FadedOut.notify_all();
+    }
 }
 
 } // namespace platform

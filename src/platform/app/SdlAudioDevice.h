@@ -1,4 +1,5 @@
 #pragma once
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -13,6 +14,9 @@ class SdlAudioDevice
 public:
     static constexpr int k_SampleRate = 44100;
     static constexpr int k_Channels = 2;
+    // Frames a callback fills. SDL waits two of them for the sound to drain when the device closes,
+    // so this is also what a player waits on quitting; the game's own queue runs 100 ms ahead.
+    static constexpr int k_BufferFrames = 512;
 
     // Fills frames interleaved stereo frames (2 * frames floats), on the audio thread.
     using Source = std::function<void(float* out, int frames)>;
@@ -24,6 +28,8 @@ public:
 
     // Opens and starts the device. False only when even the dummy driver fails.
     bool Open(Source source);
+    // Fades the sound out over one buffer and waits for it to be handed to the card, so that
+    // stopping mid-note does not click, then closes the device.
     void Close();
     // Replaces the source; safe while the device plays.
     void SetSource(Source source);
@@ -41,7 +47,16 @@ private:
     bool m_Dummy = false;
     bool m_Subsystem = false; // SDL's audio subsystem was started through SDL_InitSubSystem
     std::mutex m_Lock;
+    std::condition_variable m_FadedOut;
     Source m_Source;
+    enum class Ending
+    {
+        PLAYING,
+        FADE, // the next buffer ramps down to silence
+        SILENT,
+    };
+    Ending m_Ending = Ending::PLAYING; // under m_Lock
+    bool m_Paused = false;
 };
 
 } // namespace platform

@@ -219,9 +219,10 @@ public:
         RenderSystem::Get().backend = nullptr;
         RenderSystem::Get().paintUi = nullptr;
         AudioSystem::Get().deviceQueue = nullptr;
-        m_Audio.Close();
+        // The window goes first: a player who quits sees it go while the sound fades out.
         m_Renderer.Shutdown();
         m_Window.Close();
+        m_Audio.Close();
     }
 
 private:
