@@ -15,7 +15,7 @@ namespace platform
 namespace
 {
 constexpr uint32_t k_Magic = 0x54414246; // "FBAT"
-constexpr uint32_t k_Version = 1;
+constexpr uint32_t k_Version = 2; // 2: the icons' mip levels
 
 // The block is read once, at start: its pages would otherwise stay resident all session beside the
 // GL's copy. They are the binary's own, so a later read would still find the bytes.

@@ -383,6 +383,7 @@ void IconAtlas::Build(int iconSize)
         m_Rects[icons[i].name] = r;
         m_Order.push_back(icons[i].name);
     }
+    m_Mips = MipChain::Build(m_Width, m_Height, 4, m_Pixels);
     ++m_Revision;
 }
 
@@ -392,6 +393,13 @@ void IconAtlas::Save(ByteWriter& out) const
     out.Put(static_cast<int32_t>(m_Height));
     out.Put(static_cast<int32_t>(m_IconSize));
     out.PutArray(m_Pixels);
+    out.Put(static_cast<uint64_t>(m_Mips.size()));
+    for (const MipLevel& level : m_Mips)
+    {
+        out.Put(static_cast<int32_t>(level.width));
+        out.Put(static_cast<int32_t>(level.height));
+        out.PutArray(level.pixels);
+    }
     out.Put(static_cast<uint64_t>(m_Order.size()));
     for (const std::string& name : m_Order)
     {
@@ -405,8 +413,28 @@ bool IconAtlas::Restore(ByteReader& in)
     int32_t width = 0, height = 0, iconSize = 0;
     std::vector<uint8_t> pixels;
     uint64_t count = 0;
-    if (!in.Get(width) || !in.Get(height) || !in.Get(iconSize) || !in.GetArray(pixels) || !in.Get(count) ||
-        width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+    if (!in.Get(width) || !in.Get(height) || !in.Get(iconSize) || !in.GetArray(pixels) || width <= 0 || height <= 0 ||
+        pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+        return false;
+    // Each level halves the one above, down to a single pixel, as MipChain makes them.
+    std::vector<MipLevel> mips;
+    uint64_t levels = 0;
+    if (!in.Get(levels) || levels > 32)
+        return false;
+    for (int w = width, h = height; w > 1 || h > 1;)
+    {
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+        MipLevel& level = mips.emplace_back();
+        int32_t storedWidth = 0, storedHeight = 0;
+        if (mips.size() > levels || !in.Get(storedWidth) || !in.Get(storedHeight) || storedWidth != w ||
+            storedHeight != h || !in.GetArray(level.pixels) ||
+            level.pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4)
+            return false;
+        level.width = w;
+        level.height = h;
+    }
+    if (mips.size() != levels || !in.Get(count))
         return false;
     // The names in the order a build would draw them now: anything else is out of date.
     std::vector<std::string> expected;
@@ -428,6 +456,7 @@ bool IconAtlas::Restore(ByteReader& in)
     m_Rects = std::move(rects);
     m_Order = std::move(expected);
     m_Pixels = std::move(pixels);
+    m_Mips = std::move(mips);
     m_Width = width;
     m_Height = height;
     m_IconSize = iconSize;

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/render/Color.h"
+#include "platform/render/MipChain.h"
 
 #include <cstdint>
 #include <functional>
@@ -74,8 +75,15 @@ public:
     int height() const { return m_Height; }
     int iconSize() const { return m_IconSize; }
     const std::vector<uint8_t>& pixels() const { return m_Pixels; }
+    // The smaller levels for sampling minified icons, made with the atlas (and baked with it), so
+    // a start does not make them.
+    const std::vector<MipLevel>& mips() const { return m_Mips; }
     // Frees the pixels once a renderer has its own copy; the icons' places stay for layout.
-    void ReleasePixels() { std::vector<uint8_t>().swap(m_Pixels); }
+    void ReleasePixels()
+    {
+        std::vector<uint8_t>().swap(m_Pixels);
+        std::vector<MipLevel>().swap(m_Mips);
+    }
     uint32_t revision() const { return m_Revision; }
 
     // The built atlas as bytes, and back: false on damaged bytes or when the icons registered
@@ -87,6 +95,7 @@ private:
     std::unordered_map<std::string, IconRect> m_Rects;
     std::vector<std::string> m_Order;
     std::vector<uint8_t> m_Pixels;
+    std::vector<MipLevel> m_Mips;
     int m_Width = 0;
     int m_Height = 0;
     int m_IconSize = 0;

@@ -47,6 +47,15 @@ TEST(BakedAtlases, RestoreGivesBackTheAtlasesAsBuilt)
         EXPECT_EQ(restoredFonts.Find(0xE9, style)->u1, fonts.Find(0xE9, style)->u1);
     }
     EXPECT_EQ(restoredIcons.pixels(), icons.pixels());
+    // The levels the GL samples minified icons from, as they were once made at start.
+    const std::vector<MipLevel> made = MipChain::Build(icons.width(), icons.height(), 4, icons.pixels());
+    ASSERT_EQ(restoredIcons.mips().size(), made.size());
+    for (size_t i = 0; i < made.size(); ++i)
+    {
+        EXPECT_EQ(restoredIcons.mips()[i].width, made[i].width);
+        EXPECT_EQ(restoredIcons.mips()[i].height, made[i].height);
+        EXPECT_EQ(restoredIcons.mips()[i].pixels, made[i].pixels) << "level " << i + 1;
+    }
     EXPECT_EQ(restoredIcons.names(), icons.names());
     ASSERT_NE(restoredIcons.Find("test_ring"), nullptr);
     EXPECT_EQ(restoredIcons.Find("test_ring")->u0, icons.Find("test_ring")->u0);

@@ -185,7 +185,9 @@ void InstancePointer(unsigned buffer, size_t firstInstance)
                               (void*)(firstInstance * sizeof(glm::mat4) + sizeof(glm::vec4) * i));
 }
 
-unsigned MakeTexture(int w, int h, const uint8_t* data, GLenum format, bool linear, bool repeat, bool mips)
+// With mips, the smaller levels are made here unless given already made.
+unsigned MakeTexture(int w, int h, const uint8_t* data, GLenum format, bool linear, bool repeat, bool mips,
+                     const std::vector<MipLevel>* made = nullptr)
 {
     GLuint tex = 0;
     glGenTextures(1, &tex);
@@ -202,8 +204,10 @@ unsigned MakeTexture(int w, int h, const uint8_t* data, GLenum format, bool line
     {
         int channels = format == GL_RED ? 1 : 4;
         std::span<const uint8_t> pixels(data, static_cast<size_t>(w) * static_cast<size_t>(h) * static_cast<size_t>(channels));
+        std::vector<MipLevel> built;
+        const std::vector<MipLevel>& levels = made ? *made : (built = MipChain::Build(w, h, channels, pixels));
         GLint level = 0;
-        for (const MipLevel& mip : MipChain::Build(w, h, channels, pixels))
+        for (const MipLevel& mip : levels)
             glTexImage2D(GL_TEXTURE_2D, ++level, internal, mip.width, mip.height, 0, format, GL_UNSIGNED_BYTE, mip.pixels.data());
     }
     return tex;
@@ -456,7 +460,8 @@ bool GlRenderer::Init(const FontAtlas* fonts, const IconAtlas* icons)
     else
         m_FontTexture = MakeTexture(1, 1, white, GL_RGBA, false, false, false);
     if (icons && icons->isBuilt())
-        m_IconTexture = MakeTexture(icons->width(), icons->height(), icons->pixels().data(), GL_RGBA, true, false, true);
+        m_IconTexture = MakeTexture(icons->width(), icons->height(), icons->pixels().data(), GL_RGBA, true, false, true,
+                                    &icons->mips());
     else
         m_IconTexture = MakeTexture(1, 1, white, GL_RGBA, false, false, false);
 
