@@ -460,8 +460,13 @@ bool GlRenderer::Init(const FontAtlas* fonts, const IconAtlas* icons)
     else
         m_FontTexture = MakeTexture(1, 1, white, GL_RGBA, false, false, false);
     if (icons && icons->isBuilt())
+    {
         m_IconTexture = MakeTexture(icons->width(), icons->height(), icons->pixels().data(), GL_RGBA, true, false, true,
                                     &icons->mips());
+        // The nearer level, not a blend of two: under a software GL the blend is a tenth of the UI
+        // program's build at start, and at the sizes icons are drawn the eye cannot tell them apart.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    }
     else
         m_IconTexture = MakeTexture(1, 1, white, GL_RGBA, false, false, false);
 
