@@ -100,10 +100,9 @@ void SdlAudioDevice::Close()
 {
     if (!m_Device)
         return;
+    FadeOut();
     {
         std::unique_lock<std::mutex> lock(m_Lock);
-        // Paused, the card already plays silence.
-        m_Ending = m_Paused ? Ending::SILENT : Ending::FADE;
         // A stuck device never asks: after four buffers' time, close regardless.
         const auto buffer = std::chrono::milliseconds(1000 * k_BufferFrames / k_SampleRate + 1);
         m_FadedOut.wait_for(lock, 4 * buffer, [this] { return m_Ending == Ending::SILENT; });
@@ -116,6 +115,14 @@ void SdlAudioDevice::Close()
     else
         SDL_AudioQuit();
     m_Subsystem = false;
+}
+
+void SdlAudioDevice::FadeOut()
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    // Paused, the card already plays silence.
+    if (m_Device && m_Ending == Ending::PLAYING)
+        m_Ending = m_Paused ? Ending::SILENT : Ending::FADE;
 }
 
 void SdlAudioDevice::SetSource(Source source)

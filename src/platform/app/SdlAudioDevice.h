@@ -31,6 +31,8 @@ public:
     // Fades the sound out over one buffer and waits for it to be handed to the card, so that
     // stopping mid-note does not click, then closes the device.
     void Close();
+    // Starts the fade that Close waits for, so that other work can go on meanwhile.
+    void FadeOut();
     // Replaces the source; safe while the device plays.
     void SetSource(Source source);
     void SetPaused(bool paused);

@@ -220,6 +220,7 @@ public:
         RenderSystem::Get().paintUi = nullptr;
         AudioSystem::Get().deviceQueue = nullptr;
         // The window goes first: a player who quits sees it go while the sound fades out.
+        m_Audio.FadeOut();
         m_Renderer.Shutdown();
         m_Window.Close();
         m_Audio.Close();
