@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Behaviour.h"
+#include "platform/render/MeshBuilder.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderSystem.h"
 
@@ -19,12 +20,13 @@ inline bool SwitchOffWhereNothingDraws(platform::Behaviour& behaviour)
 }
 
 // A model's mesh, made only where something draws. Elsewhere an empty mesh stands in, so the renderers
-// and objects built around it are all there as usual.
+// and objects built around it are all there as usual. The models made so are opaque and seen from
+// outside, so the faces their own parts bury are left out (an eye's back half inside the head).
 template <class Make> std::shared_ptr<platform::Mesh> DrawnMesh(Make make)
 {
     if (!platform::RenderSystem::Get().meshesWanted)
         return std::make_shared<platform::Mesh>();
-    return std::make_shared<platform::Mesh>(make());
+    return std::make_shared<platform::Mesh>(platform::MeshBuilder::DropEnclosed(make()));
 }
 
 // A model's mesh kept all session and drawn only with material, whole (no far form of its faces): as

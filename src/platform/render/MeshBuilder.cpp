@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <functional>
 #include <glm/geometric.hpp>
+#include <glm/vector_relational.hpp>
 #include <glm/gtc/type_precision.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -243,23 +244,24 @@ Mesh MeshBuilder::Weld(const Mesh& mesh, bool keepUvs)
     return out;
 }
 
-Mesh MeshBuilder::KeepTriangles(const Mesh& mesh, const std::function<bool(glm::vec3 normal, float area)>& keep)
+namespace
+{
+// The triangles keep accepts by their first index, with only the vertices they use. Sections keep
+// their places, emptied or not, so that forms made from one mesh cull alike.
+Mesh KeepByIndex(const Mesh& mesh, const std::function<bool(size_t first)>& keep)
 {
     Mesh out;
     std::vector<uint32_t> remap(mesh.VertexCount(), UINT32_MAX);
     size_t section = 0;
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
     {
-        // Sections keep their places, emptied or not, so the two forms cull alike.
         for (; section < mesh.sectionEnds.size() && mesh.sectionEnds[section] <= t; ++section)
             out.sectionEnds.push_back(static_cast<uint32_t>(out.indices.size()));
-        const uint32_t* tri = &mesh.indices[t];
-        glm::vec3 a = mesh.positions[tri[0]], b = mesh.positions[tri[1]], c = mesh.positions[tri[2]];
-        if (!keep(mesh.normals[tri[0]], 0.5f * glm::length(glm::cross(b - a, c - a))))
+        if (!keep(t))
             continue;
         for (int k = 0; k < 3; ++k)
         {
-            uint32_t i = tri[k];
+            uint32_t i = mesh.indices[t + static_cast<size_t>(k)];
             if (remap[i] == UINT32_MAX)
             {
                 remap[i] = static_cast<uint32_t>(out.positions.size());
@@ -273,6 +275,218 @@ Mesh MeshBuilder::KeepTriangles(const Mesh& mesh, const std::function<bool(glm::
     }
     for (; section < mesh.sectionEnds.size(); ++section)
         out.sectionEnds.push_back(static_cast<uint32_t>(out.indices.size()));
+    return out;
+}
+
+struct PositionKey
+{
+    uint32_t x, y, z;
+    bool operator==(const PositionKey&) const = default;
+};
+PositionKey KeyOf(glm::vec3 p)
+{
+    PositionKey k;
+    std::memcpy(&k.x, &p.x, 4);
+    std::memcpy(&k.y, &p.y, 4);
+    std::memcpy(&k.z, &p.z, 4);
+    return k;
+}
+
+struct FacePlane
+{
+    glm::vec3 normal; // outwards
+    float offset;
+};
+
+// A part of a mesh: the triangles joined through shared corners.
+struct Piece
+{
+    std::vector<size_t> triangles; // first indices
+    Bounds bounds;
+    std::vector<glm::vec3> corners; // each position once
+    bool open = false;              // some edge does not join exactly two of its faces
+    std::vector<FacePlane> planes;  // when it is a closed convex solid
+    float margin = 0.0f;
+};
+
+size_t Root(std::vector<size_t>& parent, size_t i)
+{
+    while (parent[i] != i)
+        i = parent[i] = parent[parent[i]];
+    return i;
+}
+
+// The part's face planes, outwards, or none unless it is closed and convex: every corner on the inner
+// side of every face.
+std::vector<FacePlane> SolidPlanes(const Mesh& mesh, const Piece& part)
+{
+    if (part.open)
+        return {};
+    std::vector<FacePlane> planes;
+    glm::vec3 centre(0.0f);
+    for (size_t t : part.triangles)
+        for (int k = 0; k < 3; ++k)
+            centre += mesh.positions[mesh.indices[t + static_cast<size_t>(k)]];
+    centre /= static_cast<float>(part.triangles.size() * 3);
+    const float size = glm::length(part.bounds.Size());
+    const float flat = 1e-5f * size;
+    for (size_t t : part.triangles)
+    {
+        glm::vec3 a = mesh.positions[mesh.indices[t]], b = mesh.positions[mesh.indices[t + 1]],
+                  c = mesh.positions[mesh.indices[t + 2]];
+        glm::vec3 n = glm::cross(b - a, c - a);
+        float length = glm::length(n);
+        if (length < 1e-12f)
+            continue;
+        FacePlane plane{n / length, 0.0f};
+        plane.offset = glm::dot(plane.normal, a);
+        float centreSide = glm::dot(plane.normal, centre) - plane.offset;
+        if (std::abs(centreSide) <= flat)
+            return {}; // a flat part encloses nothing
+        if (centreSide > 0.0f)
+            plane = FacePlane{-plane.normal, -plane.offset};
+        // The two halves of a quad share a plane: the last one listed is the usual repeat.
+        if (planes.empty() || glm::dot(planes.back().normal, plane.normal) < 0.99999f ||
+            std::abs(planes.back().offset - plane.offset) > flat)
+            planes.push_back(plane);
+    }
+    for (const FacePlane& p : planes)
+        for (glm::vec3 v : part.corners)
+            if (glm::dot(p.normal, v) - p.offset > flat)
+                return {};
+    return planes;
+}
+} // namespace
+
+Mesh MeshBuilder::KeepTriangles(const Mesh& mesh, const std::function<bool(glm::vec3 normal, float area)>& keep)
+{
+    return KeepByIndex(mesh, [&](size_t t) {
+        const uint32_t* tri = &mesh.indices[t];
+        glm::vec3 a = mesh.positions[tri[0]], b = mesh.positions[tri[1]], c = mesh.positions[tri[2]];
+        return keep(mesh.normals[tri[0]], 0.5f * glm::length(glm::cross(b - a, c - a)));
+    });
+}
+
+Mesh MeshBuilder::DropEnclosed(const Mesh& mesh)
+{
+    // Corners by position, so that the copies flattening made of one corner count as one.
+    const size_t corners = mesh.indices.size() - mesh.indices.size() % 3;
+    std::vector<PositionKey> keys(corners);
+    std::vector<uint32_t> order(corners), corner(corners);
+    for (size_t i = 0; i < corners; ++i)
+    {
+        keys[i] = KeyOf(mesh.positions[mesh.indices[i]]);
+        order[i] = static_cast<uint32_t>(i);
+    }
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        const PositionKey &x = keys[a], &y = keys[b];
+        return x.x != y.x ? x.x < y.x : x.y != y.y ? x.y < y.y : x.z < y.z;
+    });
+    uint32_t ids = 0;
+    for (size_t i = 0; i < corners; ++i)
+    {
+        if (i > 0 && !(keys[order[i]] == keys[order[i - 1]]))
+            ++ids;
+        corner[order[i]] = ids;
+    }
+    ids += corners ? 1 : 0;
+    std::vector<size_t> parent(ids);
+    for (size_t i = 0; i < parent.size(); ++i)
+        parent[i] = i;
+    std::vector<uint64_t> edges;
+    edges.reserve(corners);
+    for (size_t t = 0; t < corners; t += 3)
+        for (size_t k = 0; k < 3; ++k)
+        {
+            uint32_t a = corner[t + k], b = corner[t + (k + 1) % 3];
+            edges.push_back(uint64_t(std::min(a, b)) << 32 | std::max(a, b));
+            parent[Root(parent, a)] = Root(parent, b);
+        }
+    // A corner on an edge that does not join exactly two faces leaves its part open.
+    std::sort(edges.begin(), edges.end());
+    std::vector<bool> open(ids, false);
+    for (size_t i = 0; i < edges.size();)
+    {
+        size_t end = i;
+        while (end < edges.size() && edges[end] == edges[i])
+            ++end;
+        if (end - i != 2)
+            open[edges[i] >> 32] = true;
+        i = end;
+    }
+    std::vector<size_t> partOf(ids, SIZE_MAX);
+    std::vector<bool> listed(ids, false);
+    std::vector<Piece> parts;
+    for (size_t t = 0; t < corners; t += 3)
+    {
+        size_t& index = partOf[Root(parent, corner[t])];
+        if (index == SIZE_MAX)
+        {
+            index = parts.size();
+            parts.emplace_back();
+        }
+        Piece& part = parts[index];
+        part.triangles.push_back(t);
+        for (size_t k = 0; k < 3; ++k)
+        {
+            glm::vec3 p = mesh.positions[mesh.indices[t + k]];
+            part.bounds.Encapsulate(p);
+            part.open = part.open || open[corner[t + k]];
+            if (!listed[corner[t + k]])
+            {
+                listed[corner[t + k]] = true;
+                part.corners.push_back(p);
+            }
+        }
+    }
+    if (parts.size() < 2)
+        return mesh;
+    std::vector<size_t> solids;
+    for (size_t i = 0; i < parts.size(); ++i)
+    {
+        parts[i].planes = SolidPlanes(mesh, parts[i]);
+        // Clear of the surface by more than rounding and than the world's bend moves a face of the part
+        // off its plane, so that nothing left out pokes through once drawn.
+        float size = glm::length(parts[i].bounds.Size());
+        parts[i].margin = 1e-4f * size + 5e-4f * size * size;
+        if (!parts[i].planes.empty())
+            solids.push_back(i);
+    }
+    if (solids.empty())
+        return mesh;
+    std::vector<bool> keep(mesh.indices.size() / 3, true);
+    for (size_t i = 0; i < parts.size(); ++i)
+        for (size_t s : solids)
+        {
+            const Piece& solid = parts[s];
+            const Bounds& a = parts[i].bounds;
+            const Bounds& b = solid.bounds;
+            if (s == i || glm::any(glm::greaterThan(a.min, b.max)) || glm::any(glm::lessThan(a.max, b.min)))
+                continue;
+            for (size_t t : parts[i].triangles)
+            {
+                bool inside = true;
+                for (size_t k = 0; k < 3 && inside; ++k)
+                {
+                    glm::vec3 p = mesh.positions[mesh.indices[t + k]];
+                    if (glm::any(glm::lessThan(p, b.min)) || glm::any(glm::greaterThan(p, b.max)))
+                    {
+                        inside = false;
+                        break;
+                    }
+                    for (const FacePlane& plane : solid.planes)
+                        if (glm::dot(plane.normal, p) - plane.offset > -solid.margin)
+                        {
+                            inside = false;
+                            break;
+                        }
+                }
+                if (inside)
+                    keep[t / 3] = false;
+            }
+        }
+    Mesh out = KeepByIndex(mesh, [&](size_t t) { return keep[t / 3]; });
+    out.revision = mesh.revision;
     return out;
 }
 

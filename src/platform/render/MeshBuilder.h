@@ -61,6 +61,11 @@ public:
     // for meshes drawn untextured.
     static Mesh Weld(const Mesh& mesh, bool keepUvs = true);
     static Mesh KeepTriangles(const Mesh& mesh, const std::function<bool(glm::vec3 normal, float area)>& keep);
+    // Without the triangles that lie wholly inside another part of the mesh, where that part is
+    // closed and convex (a box, sphere, cylinder...): an opaque model never shows them, but under a
+    // software GL each one that faces the camera costs its set-up all the same. A part is a set of
+    // triangles joined by shared corners. Not for transparent models, nor ones seen from inside.
+    static Mesh DropEnclosed(const Mesh& mesh);
 };
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/render/MeshBuilder.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -281,5 +282,54 @@ TEST(MeshBuilder, SectionsSurviveWeldingFilteringAndMirroring)
         Mesh broken = two;
         broken.sectionEnds = bad;
         EXPECT_FALSE(broken.IsValid()) << ::testing::PrintToString(bad);
+    }
+}
+
+TEST(MeshBuilder, DropEnclosedLeavesOutOnlyWhatAClosedConvexPartHides)
+{
+    using MB = MeshBuilder;
+    const Mesh big = MB::Box({2, 2, 2}, Color::White());
+    const Mesh small = MB::Box({0.5f, 0.5f, 0.5f}, Color::Black());
+    const Color red = Color::Hex(0xFF0000);
+    // A closed but concave part: an L-shaped prism, whose notch encloses nothing.
+    const Mesh ell = MB::Extrude({{-1, -1}, {1, -1}, {1, 0}, {0, 0}, {0, 1}, {-1, 1}}, 2.0f, red);
+    // An open part: the big box without its top.
+    const Mesh bowl = MB::KeepTriangles(big, [](glm::vec3 n, float) { return n.y < 0.5f; });
+    struct Case
+    {
+        const char* name;
+        Mesh mesh;
+        size_t triangles; // kept
+    };
+    const std::vector<Case> cases{
+        {"a box inside a box", MB::Combine({{big}, {small}}), 12},
+        {"its inner face is in, its sides reach out", MB::Combine({{big}, {small, MB::Trs({0, 1, 0})}}), 22},
+        {"the face against the surface stays, the one clear of it goes", MB::Combine({{big}, {small, MB::Trs({0, 0.75f, 0})}}), 22},
+        {"a sphere inside a box", MB::Combine({{big}, {MB::Sphere(0.5f, 6, 4, red)}}), 12},
+        {"a box inside a sphere", MB::Combine({{MB::Sphere(1.5f, 12, 8, red)}, {small}}),
+         MB::Sphere(1.5f, 12, 8, red).TriangleCount()},
+        {"inside a concave part", MB::Combine({{ell}, {small, MB::Trs({-0.5f, -0.5f, 0})}}), ell.TriangleCount() + 12},
+        {"inside an open part", MB::Combine({{bowl}, {small}}), 10 + 12},
+        {"one part alone", big, 12},
+    };
+    for (const Case& c : cases)
+    {
+        Mesh kept = MB::DropEnclosed(c.mesh);
+        EXPECT_TRUE(kept.IsValid()) << c.name;
+        EXPECT_EQ(kept.TriangleCount(), c.triangles) << c.name;
+        // Only whole triangles go: what stays is what was there.
+        for (const glm::vec3& p : kept.positions)
+            EXPECT_NE(std::find(c.mesh.positions.begin(), c.mesh.positions.end(), p), c.mesh.positions.end()) << c.name;
+    }
+    // The small box's face buried in the big one is the one that went.
+    Mesh straddling = MB::DropEnclosed(MB::Combine({{big}, {small, MB::Trs({0, 1, 0})}}));
+    for (size_t t = 0; t < straddling.indices.size(); t += 3)
+    {
+        if (straddling.colors[straddling.indices[t]] != Color::Black())
+            continue;
+        float height = 0.0f;
+        for (size_t k = 0; k < 3; ++k)
+            height += straddling.positions[straddling.indices[t + k]].y;
+        EXPECT_GT(height, 3 * 0.75f + 1e-4f);
     }
 }
