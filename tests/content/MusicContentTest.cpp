@@ -358,12 +358,14 @@ TEST_F(MusicContent, OnlyTheMusicThatCanComeNextIsKept)
     MusicPlayer::PlayTheme(music.runLayers[0], *player);
     heardFor(1.0f);
     EXPECT_FALSE(music.menuTheme->HasSamples()) << "the loadout cannot come before a game over";
-    for (int i = 0; i < 5000 && music.gameOverTheme->GetReadyFrames() == 0; ++i)
+    for (int i = 0; i < 5000 && !ClipBaker::IsBaked(music.runLayers[2]); ++i)
         ClipBaker::Step(4096);
-    EXPECT_GT(music.gameOverTheme->GetReadyFrames(), 0) << "made ahead of the run's end, after the layers heard";
+    ASSERT_TRUE(ClipBaker::IsBaked(music.runLayers[2]));
+    EXPECT_FALSE(music.gameOverTheme->HasSamples()) << "not held all through the run";
 
     MusicPlayer::PlayTheme(music.gameOverTheme, *player);
     heardFor(1.0f);
+    EXPECT_GT(music.gameOverTheme->GetReadyFrames(), 0) << "made as it plays";
     EXPECT_GT(music.runLayers[0]->GetReadyFrames(), 0) << "run again";
     EXPECT_FALSE(music.menuTheme->HasSamples()) << "the loadout's theme waits for its play";
 

@@ -113,6 +113,7 @@ GameMusic Make()
     const char* names[] = {"Rooftop Dash: groove", "Rooftop Dash: tune", "Rooftop Dash: sparkle"};
     for (size_t i = 0; i < layers.size(); ++i)
         music.runLayers[i] = ClipBaker::Bake(names[i], std::move(layers[i]));
+    // Made as it plays, heard first: made ahead it was held all through every run.
     music.gameOverTheme = ClipBaker::Bake("Home Again", GameOverTheme(), false);
     music.countdown = MakeCountdown();
     music.click = MakeClick();
@@ -125,10 +126,7 @@ void GameMusic::ThemeStarted(const AudioClipPtr& theme) const
     if (theme == menuTheme)
         ClipBaker::Unbake(gameOverTheme);
     else if (theme == runLayers[0])
-    {
         ClipBaker::Unbake(menuTheme);
-        ClipBaker::BakeAhead(gameOverTheme);
-    }
 }
 
 const GameMusic& GameMusic::Get()

@@ -9,7 +9,7 @@ namespace game
 {
 
 // The game's mixer and music, made once per application. The themes are baked over the first frames
-// (see ClipBaker), so asking for them costs nothing at the start; the game over's once a run starts.
+// (see ClipBaker), so asking for them costs nothing at the start; the game over's as it plays.
 struct GameMusic
 {
     // Groups: "Master" > "Music" and "SFX" (> "UI"); exposed "MasterVolume", "MusicVolume",
