@@ -35,6 +35,15 @@ struct SceneVertex
     glm::vec2 uv;
 };
 
+// What the program without a texture reads: a mesh's own buffer for it leaves out the uv, a third of
+// its memory. The same offsets, so both strides share one vertex pipeline.
+struct PlainVertex
+{
+    glm::vec3 position;
+    uint32_t color;
+};
+static_assert(offsetof(PlainVertex, color) == offsetof(SceneVertex, color));
+
 // The scene has two programs, with and without a texture, and no branches: under a software GL both
 // sides of a branch run for every pixel, and each program costs a pipeline build.
 const char* k_SceneVertex = R"(
@@ -161,14 +170,18 @@ void main()
 }
 )";
 
-void SceneAttributes()
+void SceneAttributes(bool uvs = true)
 {
+    const GLsizei stride = uvs ? sizeof(SceneVertex) : sizeof(PlainVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SceneVertex), (void*)offsetof(SceneVertex, position));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(SceneVertex, position));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SceneVertex), (void*)offsetof(SceneVertex, color));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(SceneVertex), (void*)offsetof(SceneVertex, uv));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(SceneVertex, color));
+    if (uvs)
+    {
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(SceneVertex, uv));
+    }
     for (int i = 0; i < 4; ++i)
     {
         glEnableVertexAttribArray(4 + i);
@@ -601,7 +614,7 @@ void GlRenderer::FillShared(std::unique_ptr<GpuMesh>& slot, const GpuMesh& near,
     glGenBuffers(1, &slot->ibo);
     glBindVertexArray(slot->vao);
     glBindBuffer(GL_ARRAY_BUFFER, near.vbo);
-    SceneAttributes();
+    SceneAttributes(textured);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ibo);
     slot->shortIndices = UploadIndices(indices, static_cast<size_t>(near.vertexCount));
     glBindVertexArray(0);
@@ -622,7 +635,7 @@ void GlRenderer::Fill(std::unique_ptr<GpuMesh>& slot, const std::shared_ptr<cons
         glGenBuffers(1, &slot->ibo);
         glBindVertexArray(slot->vao);
         glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
-        SceneAttributes();
+        SceneAttributes(textured);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ibo);
     }
     Mesh welded = MeshBuilder::Weld(mesh, textured);
@@ -631,7 +644,15 @@ void GlRenderer::Fill(std::unique_ptr<GpuMesh>& slot, const std::shared_ptr<cons
         vertices[i] = SceneVertex{welded.positions[i], welded.colors[i].ToRgba8(), welded.uvs[i]};
     glBindVertexArray(slot->vao);
     glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(SceneVertex)), vertices.data(), GL_STATIC_DRAW);
+    if (textured)
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(SceneVertex)), vertices.data(), GL_STATIC_DRAW);
+    else
+    {
+        std::vector<PlainVertex> plain(vertices.size());
+        for (size_t i = 0; i < plain.size(); ++i)
+            plain[i] = PlainVertex{vertices[i].position, vertices[i].color};
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plain.size() * sizeof(PlainVertex)), plain.data(), GL_STATIC_DRAW);
+    }
     slot->shortIndices = UploadIndices(welded.indices, welded.VertexCount());
     glBindVertexArray(0);
     slot->source = source;
