@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Behaviour.h"
 #include "platform/render/MeshBuilder.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderSystem.h"
 
@@ -31,10 +32,16 @@ template <class Make> std::shared_ptr<platform::Mesh> DrawnMesh(Make make)
 
 // A model's mesh kept all session and drawn only with material, whole (no far form of its faces): as
 // DrawnMesh, and where the backend keeps copies of its own it takes them now and the arrays are let go,
-// as nothing reads them again.
+// as nothing reads them again. A see-through material keeps the faces inside: they show.
 template <class Make> std::shared_ptr<const platform::Mesh> PreparedMesh(Make make, const platform::Material& material)
 {
-    std::shared_ptr<platform::Mesh> mesh = DrawnMesh(make);
+    std::shared_ptr<platform::Mesh> mesh;
+    if (!material.transparent)
+        mesh = DrawnMesh(make);
+    else if (platform::RenderSystem::Get().meshesWanted)
+        mesh = std::make_shared<platform::Mesh>(make());
+    else
+        mesh = std::make_shared<platform::Mesh>();
     if (platform::RenderSystem::Get().Prepare(mesh, {}, material))
         mesh->ReleaseArrays();
     return mesh;
