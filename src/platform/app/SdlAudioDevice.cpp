@@ -103,9 +103,11 @@ void SdlAudioDevice::Close()
     FadeOut();
     {
         std::unique_lock<std::mutex> lock(m_Lock);
+#if !defined(__EMSCRIPTEN__) // a browser's callback cannot come while this waits on its thread
         // A stuck device never asks: after four buffers' time, close regardless.
         const auto buffer = std::chrono::milliseconds(1000 * k_BufferFrames / k_SampleRate + 1);
         m_FadedOut.wait_for(lock, 4 * buffer, [this] { return m_Ending == Ending::SILENT; });
+#endif
         m_Ending = Ending::SILENT;
     }
     SDL_CloseAudioDevice(m_Device);

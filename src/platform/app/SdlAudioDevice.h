@@ -15,8 +15,14 @@ public:
     static constexpr int k_SampleRate = 44100;
     static constexpr int k_Channels = 2;
     // Frames a callback fills. SDL waits two of them for the sound to drain when the device closes,
-    // so this is also what a player waits on quitting; the game's own queue runs 100 ms ahead.
+    // so this is also what a player waits on quitting; the game's own queue runs 100 ms ahead. A
+    // browser calls back on the page's own thread, between frames, and closes at once: there the
+    // buffer stays long enough to outlast a slow frame.
+#if defined(__EMSCRIPTEN__)
+    static constexpr int k_BufferFrames = 1024;
+#else
     static constexpr int k_BufferFrames = 512;
+#endif
 
     // Fills frames interleaved stereo frames (2 * frames floats), on the audio thread.
     using Source = std::function<void(float* out, int frames)>;
