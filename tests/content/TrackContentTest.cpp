@@ -1,5 +1,7 @@
 #include "content/track/ObstacleContent.h"
 #include "content/track/PickupContent.h"
+#include "content/track/SegmentFactory.h"
+#include "content/track/TrackPalette.h"
 #include "content/track/ThemeContent.h"
 #include "content/track/TrackContent.h"
 #include "game_flow/CoroutineHandler.h"
@@ -539,4 +541,37 @@ TEST_F(TrackContent, GalleryScenesLayTheirSegmentsEndToEnd)
             }
         EXPECT_EQ(joined, static_cast<int>(segments.size()) - 1);
     }
+}
+
+// Opaque items go near to far, and so does a segment model's every section inside: its props come
+// before the ground they stand on, which then fails the depth test where they cover it.
+TEST(SegmentModels, EverySectionDrawsItsGroundAfterWhatStandsOnIt)
+{
+    const TrackPalette& p = TrackPalette::Day();
+    const std::vector<Color> ground{p.road, p.roadEdge, p.stripe, p.kerb, p.pavement, p.grass, p.grassDark};
+    for (const ZoneSheet& zone : ThemeContent::DayZones())
+        for (const SegmentSheet& sheet : zone.segments)
+            for (Detail detail : {Detail::NEAR, Detail::FAR})
+            {
+                SCOPED_TRACE(sheet.key);
+                Mesh model = SegmentFactory::BuildModel(sheet, p, detail);
+                ASSERT_FALSE(model.sectionEnds.empty());
+                uint32_t begin = 0, propsAfterGround = 0, groundTriangles = 0;
+                for (uint32_t end : model.sectionEnds)
+                {
+                    bool groundBegun = false;
+                    for (uint32_t t = begin; t < end; t += 3)
+                    {
+                        bool onGround = std::find(ground.begin(), ground.end(), model.colors[model.indices[t]]) != ground.end();
+                        for (uint32_t k = 0; k < 3; ++k)
+                            onGround = onGround && model.positions[model.indices[t + k]].y <= 0.13f;
+                        propsAfterGround += groundBegun && !onGround;
+                        groundTriangles += onGround;
+                        groundBegun = groundBegun || onGround;
+                    }
+                    begin = end;
+                }
+                EXPECT_GT(groundTriangles, 0u);
+                EXPECT_EQ(propsAfterGround, 0u);
+            }
 }

@@ -269,7 +269,6 @@ Mesh SegmentFactory::BuildModel(const SegmentSheet& sheet, const TrackPalette& p
     PathFrames path(sheet.length, sheet.turn);
     Dice dice(sheet.key);
     Sections model(sheet.length, detail);
-    AddGround(model, path, palette);
     for (float side : {-1.0f, 1.0f})
     {
         switch (sheet.scenery)
@@ -283,6 +282,9 @@ Mesh SegmentFactory::BuildModel(const SegmentSheet& sheet, const TrackPalette& p
             model.Add(SceneryShapes::DistantPine(palette, dice.Range(4.5f, 7.0f), model.detail),
                       path.Place(s, side * dice.Range(14.0f, 19.0f), dice.Range(0.0f, 360.0f)));
     }
+    // The ground last in each section: what stands on it is drawn first, so the ground it hides fails
+    // the depth test instead of being shaded and covered.
+    AddGround(model, path, palette);
     return model.Join();
 }
 
