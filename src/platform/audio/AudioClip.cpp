@@ -55,15 +55,19 @@ void PackSignal(const int32_t* signal, int count, std::vector<uint8_t>& out)
 {
     uint64_t pending = 0;
     int bits = 0;
+    // Whole bytes leave in fours: the codes are at most 25 bits, so 32 pending bits and one more code fit a word.
     auto put = [&](uint32_t value, int width)
     {
         pending |= static_cast<uint64_t>(value) << bits;
         bits += width;
-        while (bits >= 8)
+        if (bits >= 32)
         {
-            out.push_back(static_cast<uint8_t>(pending));
-            pending >>= 8;
-            bits -= 8;
+            const size_t at = out.size();
+            out.resize(at + 4);
+            const auto word = static_cast<uint32_t>(pending);
+            std::memcpy(out.data() + at, &word, sizeof(word));
+            pending >>= 32;
+            bits -= 32;
         }
     };
     std::array<uint32_t, k_RunSamples> codes{};
@@ -97,7 +101,7 @@ void PackSignal(const int32_t* signal, int count, std::vector<uint8_t>& out)
             }
         }
     }
-    if (bits > 0)
+    for (; bits > 0; bits -= 8, pending >>= 8)
         out.push_back(static_cast<uint8_t>(pending));
 }
 

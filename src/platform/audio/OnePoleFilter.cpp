@@ -20,10 +20,4 @@ void OnePoleFilter::SetCutoff(float cutoff)
     m_Coefficient = std::exp(-2.0f * std::numbers::pi_v<float> * clamped / AudioClip::k_SampleRate);
 }
 
-float OnePoleFilter::Process(float input)
-{
-    m_LowPassed = input + m_Coefficient * (m_LowPassed - input);
-    return m_Mode == Mode::LOW_PASS ? m_LowPassed : input - m_LowPassed;
-}
-
 } // namespace platform

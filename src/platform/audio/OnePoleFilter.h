@@ -16,7 +16,12 @@ public:
     OnePoleFilter(Mode mode, float cutoff);
 
     void SetCutoff(float cutoff);
-    float Process(float input);
+    // Inline: it runs for every sample of every note the music bakes.
+    float Process(float input)
+    {
+        m_LowPassed = input + m_Coefficient * (m_LowPassed - input);
+        return m_Mode == Mode::LOW_PASS ? m_LowPassed : input - m_LowPassed;
+    }
     void Reset() { m_LowPassed = 0.0f; }
 
 private:
