@@ -371,23 +371,25 @@ Mesh MeshBuilder::DropEnclosed(const Mesh& mesh)
 {
     // Corners by position, so that the copies flattening made of one corner count as one.
     const size_t corners = mesh.indices.size() - mesh.indices.size() % 3;
-    std::vector<PositionKey> keys(corners);
-    std::vector<uint32_t> order(corners), corner(corners);
-    for (size_t i = 0; i < corners; ++i)
+    struct Entry
     {
-        keys[i] = KeyOf(mesh.positions[mesh.indices[i]]);
-        order[i] = static_cast<uint32_t>(i);
-    }
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-        const PositionKey &x = keys[a], &y = keys[b];
+        PositionKey key;
+        uint32_t index;
+    };
+    std::vector<Entry> entries(corners);
+    for (size_t i = 0; i < corners; ++i)
+        entries[i] = Entry{KeyOf(mesh.positions[mesh.indices[i]]), static_cast<uint32_t>(i)};
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        const PositionKey &x = a.key, &y = b.key;
         return x.x != y.x ? x.x < y.x : x.y != y.y ? x.y < y.y : x.z < y.z;
     });
+    std::vector<uint32_t> corner(corners);
     uint32_t ids = 0;
     for (size_t i = 0; i < corners; ++i)
     {
-        if (i > 0 && !(keys[order[i]] == keys[order[i - 1]]))
+        if (i > 0 && !(entries[i].key == entries[i - 1].key))
             ++ids;
-        corner[order[i]] = ids;
+        corner[entries[i].index] = ids;
     }
     ids += corners ? 1 : 0;
     std::vector<size_t> parent(ids);
@@ -455,36 +457,36 @@ Mesh MeshBuilder::DropEnclosed(const Mesh& mesh)
     if (solids.empty())
         return mesh;
     std::vector<bool> keep(mesh.indices.size() / 3, true);
-    for (size_t i = 0; i < parts.size(); ++i)
-        for (size_t s : solids)
+    // Each corner is tested once per solid, though flattening left a copy of it in every face it has.
+    std::vector<size_t> testedFor(ids, SIZE_MAX);
+    std::vector<bool> enclosed(ids, false);
+    for (size_t s : solids)
+    {
+        const Piece& solid = parts[s];
+        const Bounds& b = solid.bounds;
+        auto inside = [&](size_t index) {
+            uint32_t id = corner[index];
+            if (testedFor[id] != s)
+            {
+                testedFor[id] = s;
+                glm::vec3 p = mesh.positions[mesh.indices[index]];
+                bool in = !glm::any(glm::lessThan(p, b.min)) && !glm::any(glm::greaterThan(p, b.max));
+                for (size_t k = 0; in && k < solid.planes.size(); ++k)
+                    in = glm::dot(solid.planes[k].normal, p) - solid.planes[k].offset <= -solid.margin;
+                enclosed[id] = in;
+            }
+            return enclosed[id];
+        };
+        for (size_t i = 0; i < parts.size(); ++i)
         {
-            const Piece& solid = parts[s];
             const Bounds& a = parts[i].bounds;
-            const Bounds& b = solid.bounds;
-            if (s == i || glm::any(glm::greaterThan(a.min, b.max)) || glm::any(glm::lessThan(a.max, b.min)))
+            if (i == s || glm::any(glm::greaterThan(a.min, b.max)) || glm::any(glm::lessThan(a.max, b.min)))
                 continue;
             for (size_t t : parts[i].triangles)
-            {
-                bool inside = true;
-                for (size_t k = 0; k < 3 && inside; ++k)
-                {
-                    glm::vec3 p = mesh.positions[mesh.indices[t + k]];
-                    if (glm::any(glm::lessThan(p, b.min)) || glm::any(glm::greaterThan(p, b.max)))
-                    {
-                        inside = false;
-                        break;
-                    }
-                    for (const FacePlane& plane : solid.planes)
-                        if (glm::dot(plane.normal, p) - plane.offset > -solid.margin)
-                        {
-                            inside = false;
-                            break;
-                        }
-                }
-                if (inside)
+                if (keep[t / 3] && inside(t) && inside(t + 1) && inside(t + 2))
                     keep[t / 3] = false;
-            }
         }
+    }
     Mesh out = KeepByIndex(mesh, [&](size_t t) { return keep[t / 3]; });
     out.revision = mesh.revision;
     return out;
