@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <span>
 #include "platform/render/gl/GlApi.h"
 #include <glm/geometric.hpp>
@@ -272,6 +273,13 @@ constexpr bool k_SkyReplacesColourClear = false;
 constexpr bool k_SkyReplacesColourClear = true;
 #endif
 
+// The software rasteriser bins every triangle on the calling thread before its own threads shade
+// any: a flush after so many hands them the scene's first part while the calling thread bins the
+// rest, about a fifth more frames. A tiled GPU would store and reload its tiles at every flush.
+constexpr int k_SoftwareFlushTriangles = 2500;
+
+bool BinsOnTheCallingThread(const char* renderer) { return renderer && std::strstr(renderer, "llvmpipe"); }
+
 constexpr unsigned k_Textured = 1; // the scene program with uvs and a texture's sample
 
 enum Blend : unsigned
@@ -420,6 +428,9 @@ bool GlRenderer::Init(const FontAtlas* fonts, const IconAtlas* icons)
         return false;
     m_Built = 0;
     m_ProgramPass.fill(0);
+    m_FlushTriangles = BinsOnTheCallingThread(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))
+                           ? k_SoftwareFlushTriangles
+                           : 0;
 
     glGenBuffers(1, &m_InstanceBuffer);
     glGenVertexArrays(1, &m_MergedVao);
@@ -1135,8 +1146,14 @@ void GlRenderer::DrawScene(const RenderCamera& camera, const DrawList& list, con
         draw(sky, skyInstance, 1, 0, static_cast<size_t>(sky->indexCount), static_cast<size_t>(sky->vertexCount));
     };
 
+    int flushedAt = m_Stats.triangles;
     for (size_t i = 0; i < batches.size(); ++i)
     {
+        if (m_FlushTriangles > 0 && m_Stats.triangles - flushedAt >= m_FlushTriangles)
+        {
+            glFlush();
+            flushedAt = m_Stats.triangles;
+        }
         if (i == opaqueBatches)
             drawSky();
         const Batch& b = batches[i];

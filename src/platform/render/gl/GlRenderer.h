@@ -127,6 +127,7 @@ private:
     std::shared_ptr<Material> m_DefaultSky;
     int m_Width = 0, m_Height = 0;
     int m_FrameCounter = 0;
+    int m_FlushTriangles = 0; // the scene is flushed after each this many, if not 0
     RenderStats m_Stats;
     bool m_Ready = false;
 };
