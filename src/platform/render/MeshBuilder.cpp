@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <bit>
 #include <cstring>
+#include <span>
 #include <unordered_map>
 #include <functional>
 #include <glm/geometric.hpp>
@@ -248,30 +250,47 @@ namespace
 {
 // The triangles keep accepts by their first index, with only the vertices they use. Sections keep
 // their places, emptied or not, so that forms made from one mesh cull alike.
-Mesh KeepByIndex(const Mesh& mesh, const std::function<bool(size_t first)>& keep)
+template <class Keep> Mesh KeepByIndex(const Mesh& mesh, const Keep& keep)
 {
+    // Numbered first and filled after, so that the lists are made at their size.
+    std::vector<uint32_t> remap(mesh.VertexCount(), UINT32_MAX), kept;
+    kept.reserve(mesh.VertexCount());
+    std::vector<bool> keeps(mesh.indices.size() / 3);
+    uint32_t vertices = 0;
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
+    {
+        if (!keep(t))
+            continue;
+        keeps[t / 3] = true;
+        for (size_t k = 0; k < 3; ++k)
+            if (uint32_t& to = remap[mesh.indices[t + k]]; to == UINT32_MAX)
+            {
+                to = vertices++;
+                kept.push_back(mesh.indices[t + k]);
+            }
+    }
     Mesh out;
-    std::vector<uint32_t> remap(mesh.VertexCount(), UINT32_MAX);
+    out.positions.resize(vertices);
+    out.normals.resize(vertices);
+    out.colors.resize(vertices);
+    out.uvs.resize(vertices);
+    for (uint32_t v = 0; v < vertices; ++v)
+    {
+        out.positions[v] = mesh.positions[kept[v]];
+        out.normals[v] = mesh.normals[kept[v]];
+        out.colors[v] = mesh.colors[kept[v]];
+        out.uvs[v] = mesh.uvs[kept[v]];
+    }
+    out.indices.reserve(static_cast<size_t>(std::count(keeps.begin(), keeps.end(), true)) * 3);
+    out.sectionEnds.reserve(mesh.sectionEnds.size());
     size_t section = 0;
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
     {
         for (; section < mesh.sectionEnds.size() && mesh.sectionEnds[section] <= t; ++section)
             out.sectionEnds.push_back(static_cast<uint32_t>(out.indices.size()));
-        if (!keep(t))
-            continue;
-        for (int k = 0; k < 3; ++k)
-        {
-            uint32_t i = mesh.indices[t + static_cast<size_t>(k)];
-            if (remap[i] == UINT32_MAX)
-            {
-                remap[i] = static_cast<uint32_t>(out.positions.size());
-                out.positions.push_back(mesh.positions[i]);
-                out.normals.push_back(mesh.normals[i]);
-                out.colors.push_back(mesh.colors[i]);
-                out.uvs.push_back(mesh.uvs[i]);
-            }
-            out.indices.push_back(remap[i]);
-        }
+        if (keeps[t / 3])
+            for (size_t k = 0; k < 3; ++k)
+                out.indices.push_back(remap[mesh.indices[t + k]]);
     }
     for (; section < mesh.sectionEnds.size(); ++section)
         out.sectionEnds.push_back(static_cast<uint32_t>(out.indices.size()));
@@ -292,6 +311,68 @@ PositionKey KeyOf(glm::vec3 p)
     return k;
 }
 
+size_t Spread(uint64_t h)
+{
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return static_cast<size_t>(h);
+}
+
+// Open addressing, two thirds full at most, probed in turn: under the branch predictor a sort of the corners
+// cost more than all the rest of the search.
+size_t TableSize(size_t keys) { return std::bit_ceil(keys + keys / 2 + 16); }
+
+// The mesh's corners numbered by position, to the bit, so that the copies flattening made of one
+// corner count as one; at gives each number's position.
+std::vector<uint32_t> NumberCorners(const Mesh& mesh, size_t corners, std::vector<glm::vec3>& at)
+{
+    const size_t mask = TableSize(corners) - 1;
+    std::vector<uint32_t> slots(mask + 1, UINT32_MAX), corner(corners);
+    std::vector<PositionKey> keys;
+    keys.reserve(corners);
+    at.clear();
+    for (size_t i = 0; i < corners; ++i)
+    {
+        const glm::vec3 p = mesh.positions[mesh.indices[i]];
+        const PositionKey key = KeyOf(p);
+        size_t slot = Spread((uint64_t(key.x) << 32 | key.y) ^ (uint64_t(key.z) * 0x9e3779b97f4a7c15ull)) & mask;
+        while (slots[slot] != UINT32_MAX && !(keys[slots[slot]] == key))
+            slot = (slot + 1) & mask;
+        if (slots[slot] == UINT32_MAX)
+        {
+            slots[slot] = static_cast<uint32_t>(keys.size());
+            keys.push_back(key);
+            at.push_back(p);
+        }
+        corner[i] = slots[slot];
+    }
+    return corner;
+}
+
+// Marks the ends of every edge that does not join exactly two faces.
+void MarkOpenEdges(const std::vector<uint32_t>& corner, std::vector<bool>& open)
+{
+    const size_t mask = TableSize(corner.size()) - 1;
+    // No edge joins the last number to itself: there are fewer corners than that.
+    std::vector<uint64_t> edges(mask + 1, UINT64_MAX);
+    std::vector<uint32_t> faces(mask + 1, 0);
+    for (size_t t = 0; t < corner.size(); t += 3)
+        for (size_t k = 0; k < 3; ++k)
+        {
+            uint32_t a = corner[t + k], b = corner[t + (k + 1) % 3];
+            const uint64_t edge = uint64_t(std::min(a, b)) << 32 | std::max(a, b);
+            size_t slot = Spread(edge) & mask;
+            while (edges[slot] != UINT64_MAX && edges[slot] != edge)
+                slot = (slot + 1) & mask;
+            edges[slot] = edge;
+            ++faces[slot];
+        }
+    for (size_t slot = 0; slot <= mask; ++slot)
+        if (edges[slot] != UINT64_MAX && faces[slot] != 2)
+            open[edges[slot] >> 32] = open[edges[slot] & 0xffffffffu] = true;
+}
+
 struct FacePlane
 {
     glm::vec3 normal; // outwards
@@ -301,15 +382,15 @@ struct FacePlane
 // A part of a mesh: the triangles joined through shared corners.
 struct Piece
 {
-    std::vector<size_t> triangles; // first indices
+    std::span<const uint32_t> triangles; // first indices, in order
     Bounds bounds;
-    std::vector<glm::vec3> corners; // each position once
-    bool open = false;              // some edge does not join exactly two of its faces
-    std::vector<FacePlane> planes;  // when it is a closed convex solid
+    bool open = false; // some edge does not join exactly two of its faces
+    bool tested = false; // for being a solid
+    std::vector<FacePlane> planes; // when it is a closed convex solid
     float margin = 0.0f;
 };
 
-size_t Root(std::vector<size_t>& parent, size_t i)
+uint32_t Root(std::vector<uint32_t>& parent, uint32_t i)
 {
     while (parent[i] != i)
         i = parent[i] = parent[parent[i]];
@@ -317,20 +398,21 @@ size_t Root(std::vector<size_t>& parent, size_t i)
 }
 
 // The part's face planes, outwards, or none unless it is closed and convex: every corner on the inner
-// side of every face.
-std::vector<FacePlane> SolidPlanes(const Mesh& mesh, const Piece& part)
+// side of every face. listed has room for every corner number, all false, and is left so.
+std::vector<FacePlane> SolidPlanes(const Mesh& mesh, const Piece& part, const std::vector<uint32_t>& corner,
+                                   const std::vector<glm::vec3>& at, std::vector<bool>& listed)
 {
     if (part.open)
         return {};
     std::vector<FacePlane> planes;
     glm::vec3 centre(0.0f);
-    for (size_t t : part.triangles)
+    for (uint32_t t : part.triangles)
         for (int k = 0; k < 3; ++k)
             centre += mesh.positions[mesh.indices[t + static_cast<size_t>(k)]];
     centre /= static_cast<float>(part.triangles.size() * 3);
     const float size = glm::length(part.bounds.Size());
     const float flat = 1e-5f * size;
-    for (size_t t : part.triangles)
+    for (uint32_t t : part.triangles)
     {
         glm::vec3 a = mesh.positions[mesh.indices[t]], b = mesh.positions[mesh.indices[t + 1]],
                   c = mesh.positions[mesh.indices[t + 2]];
@@ -350,11 +432,25 @@ std::vector<FacePlane> SolidPlanes(const Mesh& mesh, const Piece& part)
             std::abs(planes.back().offset - plane.offset) > flat)
             planes.push_back(plane);
     }
-    for (const FacePlane& p : planes)
-        for (glm::vec3 v : part.corners)
-            if (glm::dot(p.normal, v) - p.offset > flat)
-                return {};
-    return planes;
+    std::vector<uint32_t> corners;
+    for (uint32_t t : part.triangles)
+        for (size_t k = 0; k < 3; ++k)
+            if (!listed[corner[t + k]])
+            {
+                listed[corner[t + k]] = true;
+                corners.push_back(corner[t + k]);
+            }
+    bool convex = true;
+    for (size_t p = 0; convex && p < planes.size(); ++p)
+        for (uint32_t v : corners)
+            if (glm::dot(planes[p].normal, at[v]) - planes[p].offset > flat)
+            {
+                convex = false;
+                break;
+            }
+    for (uint32_t v : corners)
+        listed[v] = false;
+    return convex ? planes : std::vector<FacePlane>();
 }
 } // namespace
 
@@ -367,126 +463,104 @@ Mesh MeshBuilder::KeepTriangles(const Mesh& mesh, const std::function<bool(glm::
     });
 }
 
-Mesh MeshBuilder::DropEnclosed(const Mesh& mesh)
+Mesh MeshBuilder::DropEnclosed(Mesh mesh)
 {
-    // Corners by position, so that the copies flattening made of one corner count as one.
     const size_t corners = mesh.indices.size() - mesh.indices.size() % 3;
-    struct Entry
-    {
-        PositionKey key;
-        uint32_t index;
-    };
-    std::vector<Entry> entries(corners);
-    for (size_t i = 0; i < corners; ++i)
-        entries[i] = Entry{KeyOf(mesh.positions[mesh.indices[i]]), static_cast<uint32_t>(i)};
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        const PositionKey &x = a.key, &y = b.key;
-        return x.x != y.x ? x.x < y.x : x.y != y.y ? x.y < y.y : x.z < y.z;
-    });
-    std::vector<uint32_t> corner(corners);
-    uint32_t ids = 0;
-    for (size_t i = 0; i < corners; ++i)
-    {
-        if (i > 0 && !(entries[i].key == entries[i - 1].key))
-            ++ids;
-        corner[entries[i].index] = ids;
-    }
-    ids += corners ? 1 : 0;
-    std::vector<size_t> parent(ids);
-    for (size_t i = 0; i < parent.size(); ++i)
+    std::vector<glm::vec3> at;
+    const std::vector<uint32_t> corner = NumberCorners(mesh, corners, at);
+    const uint32_t ids = static_cast<uint32_t>(at.size());
+    std::vector<uint32_t> parent(ids);
+    for (uint32_t i = 0; i < ids; ++i)
         parent[i] = i;
-    std::vector<uint64_t> edges;
-    edges.reserve(corners);
     for (size_t t = 0; t < corners; t += 3)
-        for (size_t k = 0; k < 3; ++k)
+        for (size_t k = 0; k < 2; ++k)
+            parent[Root(parent, corner[t + k])] = Root(parent, corner[t + k + 1]);
+    // Parts numbered in the order of their first triangles, and their triangles listed together.
+    std::vector<uint32_t> partOf(ids, UINT32_MAX), partOfTriangle(corners / 3), firsts(corners / 3);
+    std::vector<uint32_t> starts;
+    for (size_t t = 0; t < corners; t += 3)
+    {
+        uint32_t& index = partOf[Root(parent, corner[t])];
+        if (index == UINT32_MAX)
         {
-            uint32_t a = corner[t + k], b = corner[t + (k + 1) % 3];
-            edges.push_back(uint64_t(std::min(a, b)) << 32 | std::max(a, b));
-            parent[Root(parent, a)] = Root(parent, b);
+            index = static_cast<uint32_t>(starts.size());
+            starts.push_back(0);
         }
+        partOfTriangle[t / 3] = index;
+        ++starts[index];
+    }
+    if (starts.size() < 2)
+        return mesh;
+    std::vector<Piece> parts(starts.size());
+    uint32_t start = 0;
+    for (size_t p = 0; p < parts.size(); ++p)
+    {
+        uint32_t count = starts[p];
+        parts[p].triangles = std::span<const uint32_t>(firsts.data() + start, count);
+        starts[p] = start;
+        start += count;
+    }
+    for (size_t t = 0; t < corners; t += 3)
+        firsts[starts[partOfTriangle[t / 3]]++] = static_cast<uint32_t>(t);
     // A corner on an edge that does not join exactly two faces leaves its part open.
-    std::sort(edges.begin(), edges.end());
     std::vector<bool> open(ids, false);
-    for (size_t i = 0; i < edges.size();)
+    MarkOpenEdges(corner, open);
+    for (uint32_t id = 0; id < ids; ++id)
     {
-        size_t end = i;
-        while (end < edges.size() && edges[end] == edges[i])
-            ++end;
-        if (end - i != 2)
-            open[edges[i] >> 32] = true;
-        i = end;
+        Piece& part = parts[partOf[Root(parent, id)]];
+        part.bounds.Encapsulate(at[id]);
+        part.open = part.open || open[id];
     }
-    std::vector<size_t> partOf(ids, SIZE_MAX);
-    std::vector<bool> listed(ids, false);
-    std::vector<Piece> parts;
-    for (size_t t = 0; t < corners; t += 3)
-    {
-        size_t& index = partOf[Root(parent, corner[t])];
-        if (index == SIZE_MAX)
-        {
-            index = parts.size();
-            parts.emplace_back();
-        }
-        Piece& part = parts[index];
-        part.triangles.push_back(t);
-        for (size_t k = 0; k < 3; ++k)
-        {
-            glm::vec3 p = mesh.positions[mesh.indices[t + k]];
-            part.bounds.Encapsulate(p);
-            part.open = part.open || open[corner[t + k]];
-            if (!listed[corner[t + k]])
-            {
-                listed[corner[t + k]] = true;
-                part.corners.push_back(p);
-            }
-        }
-    }
-    if (parts.size() < 2)
-        return mesh;
-    std::vector<size_t> solids;
-    for (size_t i = 0; i < parts.size(); ++i)
-    {
-        parts[i].planes = SolidPlanes(mesh, parts[i]);
-        // Clear of the surface by more than rounding and than the world's bend moves a face of the part
-        // off its plane, so that nothing left out pokes through once drawn.
-        float size = glm::length(parts[i].bounds.Size());
-        parts[i].margin = 1e-4f * size + 5e-4f * size * size;
-        if (!parts[i].planes.empty())
-            solids.push_back(i);
-    }
-    if (solids.empty())
-        return mesh;
-    std::vector<bool> keep(mesh.indices.size() / 3, true);
+
+    std::vector<bool> keep(mesh.indices.size() / 3, true), listed(ids, false);
+    bool dropped = false;
     // Each corner is tested once per solid, though flattening left a copy of it in every face it has.
-    std::vector<size_t> testedFor(ids, SIZE_MAX);
+    std::vector<uint32_t> testedFor(ids, UINT32_MAX);
     std::vector<bool> enclosed(ids, false);
-    for (size_t s : solids)
+    for (uint32_t s = 0; s < parts.size(); ++s)
     {
-        const Piece& solid = parts[s];
+        Piece& solid = parts[s];
         const Bounds& b = solid.bounds;
-        auto inside = [&](size_t index) {
-            uint32_t id = corner[index];
+        // Whether a part is a solid is worked out once a corner lies in its bounds: most parts hold
+        // nothing, and the test weighs every corner against every face.
+        auto inside = [&](uint32_t index) {
+            const uint32_t id = corner[index];
             if (testedFor[id] != s)
             {
                 testedFor[id] = s;
-                glm::vec3 p = mesh.positions[mesh.indices[index]];
+                const glm::vec3 p = at[id];
                 bool in = !glm::any(glm::lessThan(p, b.min)) && !glm::any(glm::greaterThan(p, b.max));
+                if (in && !solid.tested)
+                {
+                    solid.tested = true;
+                    solid.planes = SolidPlanes(mesh, solid, corner, at, listed);
+                    // Clear of the surface by more than rounding and than the world's bend moves a
+                    // face of the part off its plane, so that nothing left out pokes through once drawn.
+                    float size = glm::length(b.Size());
+                    solid.margin = 1e-4f * size + 5e-4f * size * size;
+                }
+                in = in && !solid.planes.empty();
                 for (size_t k = 0; in && k < solid.planes.size(); ++k)
                     in = glm::dot(solid.planes[k].normal, p) - solid.planes[k].offset <= -solid.margin;
                 enclosed[id] = in;
             }
             return enclosed[id];
         };
-        for (size_t i = 0; i < parts.size(); ++i)
+        for (size_t i = 0; i < parts.size() && !(solid.tested && solid.planes.empty()); ++i)
         {
             const Bounds& a = parts[i].bounds;
             if (i == s || glm::any(glm::greaterThan(a.min, b.max)) || glm::any(glm::lessThan(a.max, b.min)))
                 continue;
-            for (size_t t : parts[i].triangles)
+            for (uint32_t t : parts[i].triangles)
                 if (keep[t / 3] && inside(t) && inside(t + 1) && inside(t + 2))
+                {
                     keep[t / 3] = false;
+                    dropped = true;
+                }
         }
     }
+    if (!dropped)
+        return mesh;
     Mesh out = KeepByIndex(mesh, [&](size_t t) { return keep[t / 3]; });
     out.revision = mesh.revision;
     return out;
@@ -768,3 +842,4 @@ glm::mat4 MeshBuilder::Trs(glm::vec3 position, glm::vec3 eulerDegrees, glm::vec3
 }
 
 } // namespace platform
+

@@ -65,7 +65,7 @@ public:
     // closed and convex (a box, sphere, cylinder...): an opaque model never shows them, but under a
     // software GL each one that faces the camera costs its set-up all the same. A part is a set of
     // triangles joined by shared corners. Not for transparent models, nor ones seen from inside.
-    static Mesh DropEnclosed(const Mesh& mesh);
+    static Mesh DropEnclosed(Mesh mesh);
 };
 
 } // namespace platform

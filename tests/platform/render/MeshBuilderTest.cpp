@@ -303,6 +303,7 @@ TEST(MeshBuilder, DropEnclosedLeavesOutOnlyWhatAClosedConvexPartHides)
     };
     const std::vector<Case> cases{
         {"a box inside a box", MB::Combine({{big}, {small}}), 12},
+        {"a box inside a box listed after it", MB::Combine({{small}, {big}}), 12},
         {"its inner face is in, its sides reach out", MB::Combine({{big}, {small, MB::Trs({0, 1, 0})}}), 22},
         {"the face against the surface stays, the one clear of it goes", MB::Combine({{big}, {small, MB::Trs({0, 0.75f, 0})}}), 22},
         {"a sphere inside a box", MB::Combine({{big}, {MB::Sphere(0.5f, 6, 4, red)}}), 12},
