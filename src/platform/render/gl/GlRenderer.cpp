@@ -650,18 +650,24 @@ void GlRenderer::Fill(std::unique_ptr<GpuMesh>& slot, const std::shared_ptr<cons
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ibo);
     }
     Mesh welded = MeshBuilder::Weld(mesh, textured);
-    std::vector<SceneVertex> vertices(welded.VertexCount());
-    for (size_t i = 0; i < vertices.size(); ++i)
-        vertices[i] = SceneVertex{welded.positions[i], welded.colors[i].ToRgba8(), welded.uvs[i]};
+    const bool merges = welded.VertexCount() <= k_MergeVertexLimit;
+    // The long form only where the GL reads it or merging copies from it.
+    std::vector<SceneVertex> vertices;
+    if (textured || merges)
+    {
+        vertices.resize(welded.VertexCount());
+        for (size_t i = 0; i < vertices.size(); ++i)
+            vertices[i] = SceneVertex{welded.positions[i], welded.colors[i].ToRgba8(), welded.uvs[i]};
+    }
     glBindVertexArray(slot->vao);
     glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
     if (textured)
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(SceneVertex)), vertices.data(), GL_STATIC_DRAW);
     else
     {
-        std::vector<PlainVertex> plain(vertices.size());
+        std::vector<PlainVertex> plain(welded.VertexCount());
         for (size_t i = 0; i < plain.size(); ++i)
-            plain[i] = PlainVertex{vertices[i].position, vertices[i].color};
+            plain[i] = PlainVertex{welded.positions[i], welded.colors[i].ToRgba8()};
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plain.size() * sizeof(PlainVertex)), plain.data(), GL_STATIC_DRAW);
     }
     slot->shortIndices = UploadIndices(welded.indices, welded.VertexCount());
@@ -674,7 +680,7 @@ void GlRenderer::Fill(std::unique_ptr<GpuMesh>& slot, const std::shared_ptr<cons
     slot->bounds = welded.ComputeBounds();
     slot->vertices.clear();
     slot->indices.clear();
-    if (vertices.size() <= k_MergeVertexLimit)
+    if (merges)
     {
         slot->vertices = std::move(vertices);
         slot->indices = std::move(welded.indices);
