@@ -152,6 +152,9 @@ bool GlRenderer::BuildSceneProgram(unsigned program)
     shader.Use();
     shader.Set("uTexture", 0);
     m_Scene = &shader;
+    // Every program is built: what the compiler keeps goes back for the music and models to come.
+    if (std::all_of(m_ScenePrograms.begin(), m_ScenePrograms.end(), [](const GlShader& built) { return built.built(); }))
+        GlShader::ReleaseCompiler();
     return true;
 }
 

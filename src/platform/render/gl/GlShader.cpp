@@ -42,6 +42,16 @@ std::string GlShader::Prologue()
 #endif
 }
 
+void GlShader::ReleaseCompiler()
+{
+#ifndef FISHBONE_GLES
+    // Core from 4.1; a 3.3 context may lack it.
+    if (epoxy_gl_version() < 41 && !epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
+        return;
+#endif
+    glReleaseShaderCompiler();
+}
+
 GlShader::~GlShader() { Release(); }
 
 void GlShader::Release()

@@ -34,6 +34,9 @@ public:
     void Set(const char* name, const glm::mat4& v);
 
     static std::string Prologue();
+    // Lets the GL free what its compiler keeps between builds (several MB under a software GL, most of
+    // it the built-in functions), once the programs in use are built; a later build makes it again.
+    static void ReleaseCompiler();
 
 private:
     int Location(const char* name);
