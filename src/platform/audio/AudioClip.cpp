@@ -37,7 +37,7 @@ int32_t Unzigzag(uint32_t value)
 }
 
 // The two signals of a block, side and mid for stereo.
-void Split(const int16_t* samples, int frames, int channels, int32_t* first, int32_t* second)
+template <class Sample> void Split(const Sample* samples, int frames, int channels, int32_t* first, int32_t* second)
 {
     for (int i = 0; i < frames; ++i)
         if (channels == 2)
@@ -149,7 +149,7 @@ const uint8_t* UnpackSignal(const uint8_t* data, int count, int32_t* signal)
 }
 
 // The packed bytes, read a word at a time, end with a word of padding.
-void PackSamples(const int16_t* samples, int frames, int channels, std::vector<uint8_t>& out)
+template <class Sample> void PackSamples(const Sample* samples, int frames, int channels, std::vector<uint8_t>& out)
 {
     static std::vector<int32_t> s_Signals;
     s_Signals.resize(static_cast<size_t>(frames) * 2);
@@ -160,7 +160,7 @@ void PackSamples(const int16_t* samples, int frames, int channels, std::vector<u
     out.insert(out.end(), sizeof(uint64_t), 0);
 }
 
-void Unpack(const uint8_t* packed, int frames, int channels, int16_t* samples)
+template <class Sample> void Unpack(const uint8_t* packed, int frames, int channels, Sample* samples)
 {
     static std::vector<int32_t> s_Signals;
     s_Signals.resize(static_cast<size_t>(frames) * 2);
@@ -170,17 +170,36 @@ void Unpack(const uint8_t* packed, int frames, int channels, int16_t* samples)
     if (channels == 1)
     {
         for (int i = 0; i < frames; ++i)
-            samples[i] = static_cast<int16_t>(first[i]);
+            samples[i] = static_cast<Sample>(first[i]);
         return;
     }
     UnpackSignal(packed, frames, second);
     for (int i = 0; i < frames; ++i)
     {
         const int32_t right = second[i] - (first[i] >> 1);
-        samples[i * 2] = static_cast<int16_t>(first[i] + right);
-        samples[i * 2 + 1] = static_cast<int16_t>(right);
+        samples[i * 2] = static_cast<Sample>(first[i] + right);
+        samples[i * 2 + 1] = static_cast<Sample>(right);
     }
 }
+
+// About what packing the samples would take: the sum of the codes, before the Rice parameters.
+template <class Sample> uint64_t Spread(const Sample* samples, int frames, int channels)
+{
+    static std::vector<int32_t> s_Signals;
+    s_Signals.resize(static_cast<size_t>(frames) * 2);
+    Split(samples, frames, channels, s_Signals.data(), s_Signals.data() + frames);
+    uint64_t sum = 0;
+    for (int channel = 0; channel < channels; ++channel)
+    {
+        const int32_t* signal = s_Signals.data() + static_cast<size_t>(channel) * frames;
+        for (int i = 2; i < frames; ++i)
+            sum += Zigzag(signal[i] - (2 * signal[i - 1] - signal[i - 2]));
+    }
+    return sum;
+}
+
+// A block's difference from the frames one phrase before it.
+std::array<int32_t, AudioClip::k_BlockFrames * 2> s_Difference;
 } // namespace
 
 AudioClip::AudioClip(std::string name, std::span<const float> samples, int channels)
@@ -244,20 +263,124 @@ int16_t* AudioClip::EditBlock(int block)
     Block& stored = m_Blocks[static_cast<size_t>(block)];
     if (stored.plain)
         return stored.plain.get();
+    if (stored.referenced)
+    {
+        // The blocks packed against this one's samples as they were are unpacked first.
+        stored.referenced = false;
+        for (int later = block + 1; later < static_cast<int>(m_Blocks.size()); ++later)
+        {
+            const int lag = m_Blocks[static_cast<size_t>(later)].lag;
+            const int from = later * k_BlockFrames - lag;
+            if (lag > 0 && from / k_BlockFrames <= block && (from + BlockFrames(later) - 1) / k_BlockFrames >= block)
+                EditBlock(later);
+        }
+    }
     const size_t count = static_cast<size_t>(BlockFrames(block)) * m_Channels;
     // From calloc: a silent block needs no clearing of its own.
-    stored.plain.reset(static_cast<int16_t*>(std::calloc(count, sizeof(int16_t))));
-    if (!stored.plain)
+    std::unique_ptr<int16_t[], Free> plain(static_cast<int16_t*>(std::calloc(count, sizeof(int16_t))));
+    if (!plain)
         throw std::bad_alloc();
     if (stored.packed)
     {
-        Unpack(stored.packed.get(), BlockFrames(block), m_Channels, stored.plain.get());
+        Decode(block, plain.get());
         stored.packed.reset();
         stored.packedBytes = 0;
+        stored.lag = 0;
         if (m_DecodedBlock == block)
             m_DecodedBlock = -1;
     }
+    if (m_BeforeBlock == block)
+        m_BeforeBlock = -1;
+    stored.plain = std::move(plain);
     return stored.plain.get();
+}
+
+bool AudioClip::StandsAlone(int block) const
+{
+    const Block& stored = m_Blocks[static_cast<size_t>(block)];
+    return !stored.plain && stored.lag == 0;
+}
+
+void AudioClip::ReadBefore(int block, int lag, int16_t* samples) const
+{
+    const int from = block * k_BlockFrames - lag;
+    const size_t count = static_cast<size_t>(BlockFrames(block)) * m_Channels;
+    if (!m_Before)
+    {
+        m_Before.reset(static_cast<int16_t*>(std::malloc(sizeof(int16_t) * k_BlockFrames * m_Channels)));
+        if (!m_Before)
+            throw std::bad_alloc();
+    }
+    size_t done = 0;
+    for (int source = from / k_BlockFrames; done < count; ++source)
+    {
+        const Block& other = m_Blocks[static_cast<size_t>(source)];
+        const size_t skip = done == 0 ? static_cast<size_t>(from - source * k_BlockFrames) * m_Channels : 0;
+        const size_t take = std::min(count - done, static_cast<size_t>(BlockFrames(source)) * m_Channels - skip);
+        // The next block reads on from the same one: it stays decoded.
+        if (m_BeforeBlock != source)
+        {
+            if (other.packed)
+                Unpack(other.packed.get(), BlockFrames(source), m_Channels, m_Before.get());
+            else
+                std::fill_n(m_Before.get(), static_cast<size_t>(k_BlockFrames) * m_Channels, int16_t{0});
+            m_BeforeBlock = source;
+        }
+        std::copy_n(m_Before.get() + skip, take, samples + done);
+        done += take;
+    }
+}
+
+void AudioClip::Decode(int block, int16_t* samples) const
+{
+    const Block& stored = m_Blocks[static_cast<size_t>(block)];
+    const int frames = BlockFrames(block);
+    if (stored.lag == 0)
+    {
+        Unpack(stored.packed.get(), frames, m_Channels, samples);
+        return;
+    }
+    Unpack(stored.packed.get(), frames, m_Channels, s_Difference.data());
+    ReadBefore(block, stored.lag, samples);
+    const size_t count = static_cast<size_t>(frames) * m_Channels;
+    for (size_t i = 0; i < count; ++i)
+        samples[i] = static_cast<int16_t>(s_Difference[i] + samples[i]);
+}
+
+int AudioClip::ChooseLag(int block, const int16_t* plain) const
+{
+    const int frames = BlockFrames(block);
+    const int begin = block * k_BlockFrames - m_Repeat - 1; // the longer lag reaches back this far
+    if (m_Repeat < 2 * k_BlockFrames || begin < 0)
+        return 0;
+    // Both lags read inside these two blocks, which must be final and stand alone, so that a block
+    // decodes from at most two others.
+    const int source = begin / k_BlockFrames;
+    if (!StandsAlone(source) || !StandsAlone(source + 1))
+        return 0;
+    const size_t count = static_cast<size_t>(frames) * m_Channels;
+    // Worth decoding three blocks for one only where it packs noticeably smaller.
+    uint64_t best = Spread(plain, frames, m_Channels) * 7 / 8;
+    int chosen = 0;
+    static std::array<int16_t, k_BlockFrames * 2> s_Before;
+    for (const int lag : {m_Repeat, m_Repeat + 1})
+    {
+        ReadBefore(block, lag, s_Before.data());
+        for (size_t i = 0; i < count; ++i)
+            s_Difference[i] = int32_t{plain[i]} - s_Before[i];
+        if (const uint64_t spread = Spread(s_Difference.data(), frames, m_Channels); spread < best)
+        {
+            best = spread;
+            chosen = lag;
+        }
+    }
+    if (chosen > 0)
+    {
+        ReadBefore(block, chosen, s_Before.data());
+        for (size_t i = 0; i < count; ++i)
+            s_Difference[i] = int32_t{plain[i]} - s_Before[i];
+    }
+    return chosen;
 }
 
 void AudioClip::PackBlock(int block)
@@ -271,7 +394,16 @@ void AudioClip::PackBlock(int block)
     if (std::any_of(plain, plain + count, [](int16_t sample) { return sample != 0; }))
     {
         static std::vector<uint8_t> s_Packing;
-        PackSamples(plain, frames, m_Channels, s_Packing);
+        stored.lag = ChooseLag(block, plain);
+        if (stored.lag > 0)
+        {
+            PackSamples(s_Difference.data(), frames, m_Channels, s_Packing);
+            const int from = block * k_BlockFrames - stored.lag;
+            m_Blocks[static_cast<size_t>(from / k_BlockFrames)].referenced = true;
+            m_Blocks[static_cast<size_t>((from + frames - 1) / k_BlockFrames)].referenced = true;
+        }
+        else
+            PackSamples(plain, frames, m_Channels, s_Packing);
         stored.packed.reset(static_cast<uint8_t*>(std::malloc(s_Packing.size())));
         if (!stored.packed)
             throw std::bad_alloc();
@@ -313,7 +445,7 @@ std::span<const int16_t> AudioClip::ReadBlock(int frame) const
             if (!m_Decoded)
                 throw std::bad_alloc();
         }
-        Unpack(stored.packed.get(), BlockFrames(block), m_Channels, m_Decoded.get());
+        Decode(block, m_Decoded.get());
         m_DecodedBlock = block;
     }
     return {m_Decoded.get() + from, count - from};
@@ -337,6 +469,8 @@ size_t AudioClip::GetStoredBytes() const
 {
     size_t bytes = m_Blocks.capacity() * sizeof(Block);
     if (m_Decoded)
+        bytes += sizeof(int16_t) * k_BlockFrames * m_Channels;
+    if (m_Before)
         bytes += sizeof(int16_t) * k_BlockFrames * m_Channels;
     for (int block = 0; block < static_cast<int>(m_Blocks.size()); ++block)
         bytes += m_Blocks[static_cast<size_t>(block)].plain
@@ -393,6 +527,8 @@ void AudioClip::Discard(Maker maker)
     m_Blocks.shrink_to_fit();
     m_Decoded.reset();
     m_DecodedBlock = -1;
+    m_Before.reset();
+    m_BeforeBlock = -1;
     m_ReadyFrames = 0;
     m_Maker = std::move(maker);
 }

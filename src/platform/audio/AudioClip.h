@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -62,6 +63,10 @@ public:
     // Packs the whole blocks inside frames [begin, end) without loss, for samples that are final:
     // a packed block written to again is unpacked first.
     void Pack(int begin, int end);
+    // Music that comes round again about frames frames later (a phrase of bars, give or take a
+    // frame): a block is then packed as its difference from the same place one phrase before,
+    // where that is smaller. 0, the default, packs every block on its own.
+    void SetRepeat(int frames) { m_Repeat = std::max(frames, 0); }
     // Every frame is final; the maker is let go after its call.
     void FinishMaking();
     // Frees every sample, which maker makes again when they are next needed, as for a new clip.
@@ -80,17 +85,33 @@ private:
         std::unique_ptr<int16_t[], Free> plain;
         std::unique_ptr<uint8_t[], Free> packed;
         size_t packedBytes = 0;
+        // Packed as the difference from the frames this many before; they lie in blocks packed
+        // on their own, so a block decodes from at most two others.
+        int lag = 0;
+        // Some later block is packed against this one's samples.
+        bool referenced = false;
     };
     std::vector<Block> m_Blocks;
     // The packed block read last, decoded.
     mutable std::unique_ptr<int16_t[], Free> m_Decoded;
     mutable int m_DecodedBlock = -1;
+    // The block a phrase before read last, decoded.
+    mutable std::unique_ptr<int16_t[], Free> m_Before;
+    mutable int m_BeforeBlock = -1;
     int BlockFrames(int block) const;
     int16_t* EditBlock(int block);
     void PackBlock(int block);
+    // The lag to pack block against, or 0 where packing it on its own is about as small.
+    int ChooseLag(int block, const int16_t* plain) const;
+    // A packed block's samples; those of a block packed against others come from theirs too.
+    void Decode(int block, int16_t* samples) const;
+    bool StandsAlone(int block) const;
+    // The frames lag before block's, as many as it holds, from blocks that stand alone.
+    void ReadBefore(int block, int lag, int16_t* samples) const;
     int m_Channels = 1;
     int m_FrameCount = 0;
     int m_ReadyFrames = 0;
+    int m_Repeat = 0;
     Maker m_Maker;
 };
 

@@ -24,6 +24,7 @@ struct PackCase
     const char* name;
     int frames;
     Signal signal;
+    int repeat = 0; // the clip's phrase, see SetRepeat
 };
 
 float Tone(int frame, float frequency)
@@ -31,10 +32,23 @@ float Tone(int frame, float frequency)
     return std::sin(static_cast<float>(frame) * frequency * 6.2831853f / AudioClip::k_SampleRate);
 }
 
+float Noise(int frame)
+{
+    return static_cast<float>((static_cast<uint32_t>(frame) * 2654435761u) >> 16 & 0xffff) / 32768.0f - 1.0f;
+}
+
+// Noise that comes round every 5200 frames over a tone that does not: only the phrase before packs it.
+std::pair<float, float> Phrases(int f)
+{
+    const float v = 0.4f * Noise(f % 5200) + 0.05f * Tone(f, 97.0f);
+    return std::pair{v, 0.5f * v - 0.2f * Noise(f % 5200 + 7)};
+}
+
 // Made as the baker makes music: written into a clip of its full length, in slices.
 std::shared_ptr<AudioClip> Make(const PackCase& test, bool packed)
 {
     auto clip = std::make_shared<AudioClip>(test.name, test.frames, 2);
+    clip->SetRepeat(test.repeat);
     std::vector<float> slice;
     for (int frame = 0; frame < test.frames; frame += 700)
     {
@@ -101,6 +115,15 @@ const PackCase k_Cases[] = {
     {"full-scale clicks in silence", 2 * k_Block + 5,
      [](int f) { return f % 1500 == 7 ? std::pair{1.0f, -1.0f} : std::pair{0.0f, 0.0f}; }},
     {"shorter than a block", 300, [](int f) { return std::pair{0.2f * Tone(f, 440.0f), 0.1f}; }},
+    // The phrase a frame longer than the clip is told, as a tempo's rounding leaves it; the last block short.
+    {"phrases a frame late", 20 * k_Block + 300, Phrases, 5199},
+    {"phrases that fall silent and clip", 8 * k_Block,
+     [](int f)
+     {
+         const auto [left, right] = Phrases(f);
+         return f / k_Block == 3 ? std::pair{0.0f, 0.0f} : std::pair{left * 3.0f, -right};
+     },
+     5200},
 };
 
 TEST(AudioClipPacking, PlaysEverySampleAsThePlainClip)
@@ -116,6 +139,25 @@ TEST(AudioClipPacking, PlaysEverySampleAsThePlainClip)
             EXPECT_EQ(Mix(packed, start, test.frames + 2500, 1800), Mix(plain, start, test.frames + 2500, 1800))
                 << "from frame " << start;
     }
+}
+
+TEST(AudioClipPacking, APhrasePacksAgainstTheOneBeforeAndWritingIntoThatOneUnpacksItFirst)
+{
+    PackCase alone = k_Cases[6];
+    alone.repeat = 0;
+    const PackCase& phrases = k_Cases[6];
+    const auto plain = Make(phrases, false);
+    const auto packed = Make(phrases, true);
+    EXPECT_LT(packed->GetStoredBytes(), Make(alone, true)->GetStoredBytes() * 3 / 4);
+
+    // Into the first phrase, which later blocks were packed against, and across into the second.
+    const std::vector<float> ring(2 * 3000, 0.125f);
+    for (const auto& clip : {plain, packed})
+        clip->AddFrames(k_Block + 10, ring);
+    EXPECT_EQ(packed->CopySamples(), plain->CopySamples());
+    packed->Pack(0, phrases.frames);
+    EXPECT_EQ(packed->CopySamples(), plain->CopySamples());
+    EXPECT_EQ(Mix(packed, 2000, 12000, 5000), Mix(plain, 2000, 12000, 5000));
 }
 
 TEST(AudioClipPacking, SilenceAndMusicTakeLessThanPlainAndWritingAgainUnpacks)
