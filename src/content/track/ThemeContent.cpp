@@ -157,8 +157,11 @@ void RegisterTheme(const ThemeSheet& sheet)
         const TrackPalette& p = *sheet.palette;
         if (!meshes->sky)
         {
-            meshes->sky = DrawnMesh([&] { return MB::SkyDome(400.0f, p.skyTop, p.skyHorizon, p.skyBottom); });
-            meshes->ground = DrawnMesh([&] { return UiGround(p); });
+            // Both are drawn opaque and untextured: the sky by the run and the loadout's stage, the
+            // ground by the stage.
+            const Material untextured;
+            meshes->sky = PreparedMesh([&] { return MB::SkyDome(400.0f, p.skyTop, p.skyHorizon, p.skyBottom); }, untextured);
+            meshes->ground = PreparedMesh([&] { return UiGround(p); }, untextured);
         }
         GameObject* root = GameObject::Create(sheet.themeName);
         auto* theme = root->AddComponent<ThemeData>();
