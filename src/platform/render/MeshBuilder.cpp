@@ -327,25 +327,28 @@ size_t TableSize(size_t keys) { return std::bit_ceil(keys + keys / 2 + 16); }
 // corner count as one; at gives each number's position.
 std::vector<uint32_t> NumberCorners(const Mesh& mesh, size_t corners, std::vector<glm::vec3>& at)
 {
+    struct Slot
+    {
+        PositionKey key;
+        uint32_t id = UINT32_MAX; // none yet
+    };
     const size_t mask = TableSize(corners) - 1;
-    std::vector<uint32_t> slots(mask + 1, UINT32_MAX), corner(corners);
-    std::vector<PositionKey> keys;
-    keys.reserve(corners);
+    std::vector<Slot> slots(mask + 1);
+    std::vector<uint32_t> corner(corners);
     at.clear();
     for (size_t i = 0; i < corners; ++i)
     {
         const glm::vec3 p = mesh.positions[mesh.indices[i]];
         const PositionKey key = KeyOf(p);
         size_t slot = Spread((uint64_t(key.x) << 32 | key.y) ^ (uint64_t(key.z) * 0x9e3779b97f4a7c15ull)) & mask;
-        while (slots[slot] != UINT32_MAX && !(keys[slots[slot]] == key))
+        while (slots[slot].id != UINT32_MAX && !(slots[slot].key == key))
             slot = (slot + 1) & mask;
-        if (slots[slot] == UINT32_MAX)
+        if (slots[slot].id == UINT32_MAX)
         {
-            slots[slot] = static_cast<uint32_t>(keys.size());
-            keys.push_back(key);
+            slots[slot] = Slot{key, static_cast<uint32_t>(at.size())};
             at.push_back(p);
         }
-        corner[i] = slots[slot];
+        corner[i] = slots[slot].id;
     }
     return corner;
 }
@@ -356,7 +359,8 @@ void MarkOpenEdges(const std::vector<uint32_t>& corner, std::vector<bool>& open)
     const size_t mask = TableSize(corner.size()) - 1;
     // No edge joins the last number to itself: there are fewer corners than that.
     std::vector<uint64_t> edges(mask + 1, UINT64_MAX);
-    std::vector<uint32_t> faces(mask + 1, 0);
+    std::vector<uint32_t> faces(mask + 1, 0), used;
+    used.reserve(corner.size());
     for (size_t t = 0; t < corner.size(); t += 3)
         for (size_t k = 0; k < 3; ++k)
         {
@@ -365,11 +369,15 @@ void MarkOpenEdges(const std::vector<uint32_t>& corner, std::vector<bool>& open)
             size_t slot = Spread(edge) & mask;
             while (edges[slot] != UINT64_MAX && edges[slot] != edge)
                 slot = (slot + 1) & mask;
-            edges[slot] = edge;
+            if (edges[slot] == UINT64_MAX)
+            {
+                edges[slot] = edge;
+                used.push_back(static_cast<uint32_t>(slot));
+            }
             ++faces[slot];
         }
-    for (size_t slot = 0; slot <= mask; ++slot)
-        if (edges[slot] != UINT64_MAX && faces[slot] != 2)
+    for (uint32_t slot : used)
+        if (faces[slot] != 2)
             open[edges[slot] >> 32] = open[edges[slot] & 0xffffffffu] = true;
 }
 
