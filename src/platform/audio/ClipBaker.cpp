@@ -111,10 +111,10 @@ AudioClipPtr ClipBaker::Bake(std::string name, StepSequencer sequencer, bool ahe
     const int frames = std::max(sequencer.GetFrameCount(), 0);
     auto clip = std::make_shared<AudioClip>(std::move(name), frames, 2,
                                             [](AudioClip& self, int endFrame) { BakeUpTo(self, endFrame); });
-    // Music comes round in phrases of four bars: a loop of two or more packs each against the one before.
-    const int phraseSteps = 4 * sequencer.beatsPerBar * sequencer.stepsPerBeat;
+    // Music comes round in phrases of four bars: a loop of two or more packs each against the one
+    // before. The steps fall on whole frames, so a phrase is the exact length's whole frames or one more.
     if (sequencer.bars >= 8)
-        clip->SetRepeat(sequencer.GetStepFrame(phraseSteps));
+        clip->SetRepeat(static_cast<int>(4.0 * sequencer.beatsPerBar * sequencer.stepsPerBeat * sequencer.FramesPerStep()));
     if (frames > 0)
     {
         s_Loops.push_back({clip, sequencer});

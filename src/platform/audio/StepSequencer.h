@@ -41,6 +41,8 @@ public:
     float GetLength() const;
     // The frame at which step starts; steps fall on whole frames, rounded from the exact tempo.
     int GetStepFrame(int step) const;
+    // The exact tempo's frames a step, before the steps are rounded to whole frames.
+    double FramesPerStep() const;
 
     // Sounds that ring past the end of the loop are wrapped onto its start, so the loop is seamless.
     std::vector<float> RenderSamples() const;
@@ -82,7 +84,6 @@ private:
         float pan = 0.0f;
     };
 
-    double FramesPerStep() const;
     float NoteSeconds(const StepNote& note) const;
     bool IsInside(const StepNote& note) const;
 
