@@ -198,8 +198,8 @@ template <class Sample> uint64_t Spread(const Sample* samples, int frames, int c
     return sum;
 }
 
-// A block's difference from the frames one phrase before it.
-std::array<int32_t, AudioClip::k_BlockFrames * 2> s_Difference;
+// A block's difference from the frames one phrase before it, as it is read.
+std::array<int32_t, AudioClip::k_BlockFrames * 2> s_ReadDifference;
 } // namespace
 
 AudioClip::AudioClip(std::string name, std::span<const float> samples, int channels)
@@ -340,14 +340,14 @@ void AudioClip::Decode(int block, int16_t* samples) const
         Unpack(stored.packed.get(), frames, m_Channels, samples);
         return;
     }
-    Unpack(stored.packed.get(), frames, m_Channels, s_Difference.data());
+    Unpack(stored.packed.get(), frames, m_Channels, s_ReadDifference.data());
     ReadBefore(block, stored.lag, samples);
     const size_t count = static_cast<size_t>(frames) * m_Channels;
     for (size_t i = 0; i < count; ++i)
-        samples[i] = static_cast<int16_t>(s_Difference[i] + samples[i]);
+        samples[i] = static_cast<int16_t>(s_ReadDifference[i] + samples[i]);
 }
 
-int AudioClip::ChooseLag(int block, const int16_t* plain) const
+int AudioClip::ChooseLag(int block, const int16_t* plain, int32_t* difference) const
 {
     const int frames = BlockFrames(block);
     const int begin = block * k_BlockFrames - m_Repeat - 1; // the longer lag reaches back this far
@@ -367,18 +367,19 @@ int AudioClip::ChooseLag(int block, const int16_t* plain) const
     {
         ReadBefore(block, lag, s_Before.data());
         for (size_t i = 0; i < count; ++i)
-            s_Difference[i] = int32_t{plain[i]} - s_Before[i];
-        if (const uint64_t spread = Spread(s_Difference.data(), frames, m_Channels); spread < best)
+            difference[i] = int32_t{plain[i]} - s_Before[i];
+        if (const uint64_t spread = Spread(difference, frames, m_Channels); spread < best)
         {
             best = spread;
             chosen = lag;
         }
     }
-    if (chosen > 0)
+    // The difference left is the last lag's: the first one's is made again if it won.
+    if (chosen == m_Repeat)
     {
         ReadBefore(block, chosen, s_Before.data());
         for (size_t i = 0; i < count; ++i)
-            s_Difference[i] = int32_t{plain[i]} - s_Before[i];
+            difference[i] = int32_t{plain[i]} - s_Before[i];
     }
     return chosen;
 }
@@ -394,7 +395,8 @@ void AudioClip::PackBlock(int block)
     if (std::any_of(plain, plain + count, [](int16_t sample) { return sample != 0; }))
     {
         static std::vector<uint8_t> s_Packing;
-        stored.lag = ChooseLag(block, plain);
+        static std::array<int32_t, k_BlockFrames * 2> s_Difference;
+        stored.lag = ChooseLag(block, plain, s_Difference.data());
         if (stored.lag > 0)
         {
             PackSamples(s_Difference.data(), frames, m_Channels, s_Packing);

@@ -101,8 +101,9 @@ private:
     int BlockFrames(int block) const;
     int16_t* EditBlock(int block);
     void PackBlock(int block);
-    // The lag to pack block against, or 0 where packing it on its own is about as small.
-    int ChooseLag(int block, const int16_t* plain) const;
+    // The lag to pack block against, or 0 where packing it on its own is about as small; for a lag,
+    // difference is left holding plain less the frames that far before.
+    int ChooseLag(int block, const int16_t* plain, int32_t* difference) const;
     // A packed block's samples; those of a block packed against others come from theirs too.
     void Decode(int block, int16_t* samples) const;
     bool StandsAlone(int block) const;
